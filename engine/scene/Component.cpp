@@ -1,0 +1,30 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Scene& Component::scene() const { return node_->scene(); }
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  refreshLive();
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && node_ && node_->activeInHierarchy();
+}
+
+void Component::refreshLive() {
+  bool now = isActiveAndEnabled() && !node_->isPendingDestroy();
+  if (now == live_) return;
+  live_ = now;
+  if (now) {
+    onEnable();
+  } else {
+    onDisable();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() { clear(); }
+
+Node* Scene::createNode(std::string name, Node* parent) {
+  std::unique_ptr<Node> node(new Node(*this, std::move(name)));
+  Node* raw = node.get();
+  registerNode(raw);
+  if (parent) {
+    raw->parent_ = parent;
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
+    parent->children_.push_back(std::move(node));
+  } else {
+    roots_.push_back(std::move(node));
+  }
+  return raw;
+}
+
+std::vector<Node*> Scene::roots() const {
+  std::vector<Node*> out;
+  for (const auto& r : roots_) out.push_back(r.get());
+  return out;
+}
+
+Node* Scene::find(std::string_view name) const {
+  for (const auto& r : roots_) {
+    if (r->name() == name) return r.get();
+    if (Node* n = r->findDescendant(name)) return n;
+  }
+  return nullptr;
+}
+
+Node* Scene::findById(int instanceId) const {
+  auto it = byId_.find(instanceId);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+void Scene::destroy(Node* node) {
+  if (!node || node->pendingDestroy_ || &node->scene() != this) return;
+  node->pendingDestroy_ = true;
+  // Its behaviours stop hearing from the loop now; they are deleted later.
+  std::vector<Node*> stack{node};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    for (auto& c : n->components_) c->refreshLive();
+    for (auto& c : n->children_) stack.push_back(c.get());
+  }
+  pendingDestroy_.push_back(node->instanceId());
+}
+
+void Scene::destroyImmediate(Node* node) {
+  if (!node || &node->scene() != this) return;
+  deleteNow(node);
+}
+
+void Scene::flushDestroys() {
+  while (!pendingDestroy_.empty()) {
+    std::vector<int> batch;
+    batch.swap(pendingDestroy_);
+    for (int id : batch) {
+      if (Node* n = findById(id)) deleteNow(n);
+    }
+  }
+}
+
+void Scene::clear() {
+  while (!roots_.empty()) deleteNow(roots_.back().get());
+  pendingDestroy_.clear();
+}
+
+void Scene::deleteNow(Node* node) {
+  node->notifyDestroy();
+  std::unique_ptr<Node> owned = detachFromOwner(node);
+  owned.reset();
+}
+
+std::unique_ptr<Node> Scene::detachFromOwner(Node* node) {
+  auto& list = node->parent_ ? node->parent_->children_ : roots_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == node; });
+  std::unique_ptr<Node> owned = std::move(*it);
+  list.erase(it);
+  node->parent_ = nullptr;
+  return owned;
+}
+
+void Scene::adoptAsRoot(std::unique_ptr<Node> node, size_t index) {
+  node->parent_ = nullptr;
+  roots_.insert(roots_.begin() + static_cast<long>(std::min(index, roots_.size())),
+                std::move(node));
+}
+
+void Scene::registerNode(Node* node) { byId_[node->instanceId()] = node; }
+
+void Scene::unregisterNode(Node* node) { byId_.erase(node->instanceId()); }
+
+void Scene::registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+
+void Scene::unregisterBehaviour(Behaviour* b) {
+  auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+  if (it == behaviours_.end()) return;
+  if (iterating_ > 0) {
+    *it = nullptr;
+    behavioursHaveGaps_ = true;
+  } else {
+    behaviours_.erase(it);
+  }
+}
+
+size_t Scene::behaviourCount() const {
+  return static_cast<size_t>(
+      std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b; }));
+}
+
+template <class F>
+void Scene::forEachLiveBehaviour(F&& call) {
+  ++iterating_;
+  // Behaviours attached during the pass wait for the next one.
+  size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->isActiveAndEnabled() && !b->node()->isPendingDestroy()) call(*b);
+  }
+  if (--iterating_ == 0 && behavioursHaveGaps_) {
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
+                      behaviours_.end());
+    behavioursHaveGaps_ = false;
+  }
+}
+
+void Scene::startPending() {
+  forEachLiveBehaviour([](Behaviour& b) {
+    if (!b.started_) {
+      b.started_ = true;
+      b.onStart();
+    }
+  });
+}
+
+void Scene::fixedUpdate() {
+  forEachLiveBehaviour([](Behaviour& b) {
+    if (b.started_) b.onFixedUpdate();
+  });
+}
+
+void Scene::update() {
+  forEachLiveBehaviour([](Behaviour& b) {
+    if (b.started_) b.onUpdate();
+  });
+}
+
+void Scene::lateUpdate() {
+  forEachLiveBehaviour([](Behaviour& b) {
+    if (b.started_) b.onLateUpdate();
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+// Owns the root nodes, finds nodes by id, runs the behaviours' frame calls and
+// holds the per-scene services (physics world, tweens, ...) that components
+// look up when they attach.
+class Scene {
+ public:
+  explicit Scene(std::string name = "Scene");
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  Node* createNode(std::string name, Node* parent = nullptr);
+  size_t rootCount() const { return roots_.size(); }
+  Node* root(size_t index) const { return roots_[index].get(); }
+  std::vector<Node*> roots() const;
+  // The first node with that name: each root, then its descendants, in order.
+  Node* find(std::string_view name) const;
+  // nullptr once the node has been deleted.
+  Node* findById(int instanceId) const;
+  size_t nodeCount() const { return byId_.size(); }
+
+  // Removed at the end of the frame (flushDestroys); until then the node is
+  // still there but marked.
+  void destroy(Node* node);
+  // Removed now, children and components with it.
+  void destroyImmediate(Node* node);
+  void flushDestroys();
+  // Deletes every node (used when a scene is replaced).
+  void clear();
+
+  // Frame calls for the behaviours of active nodes, in attach order. Starts
+  // run first for behaviours that have not started yet.
+  void startPending();
+  void fixedUpdate();
+  void update();
+  void lateUpdate();
+  size_t behaviourCount() const;
+
+  // Per-scene services, one per type; the scene does not own them.
+  template <class T>
+  void setService(T* service) {
+    services_[typeKey<T>()] = service;
+  }
+  template <class T>
+  T* service() const {
+    auto it = services_.find(typeKey<T>());
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+ private:
+  friend class Node;
+  friend class Behaviour;
+
+  template <class T>
+  static const void* typeKey() {
+    static const char key = 0;
+    return &key;
+  }
+  template <class F>
+  void forEachLiveBehaviour(F&& call);
+  void registerNode(Node* node);
+  void unregisterNode(Node* node);
+  void registerBehaviour(Behaviour* b);
+  void unregisterBehaviour(Behaviour* b);
+  void deleteNow(Node* node);
+  std::unique_ptr<Node> detachFromOwner(Node* node);
+  void adoptAsRoot(std::unique_ptr<Node> node, size_t index);
+
+  std::string name_;
+  std::vector<std::unique_ptr<Node>> roots_;
+  std::unordered_map<int, Node*> byId_;
+  std::vector<Behaviour*> behaviours_;
+  int iterating_ = 0;
+  bool behavioursHaveGaps_ = false;
+  std::vector<int> pendingDestroy_;
+  std::unordered_map<const void*, void*> services_;
+};
+
+}  // namespace engine
