@@ -7,10 +7,13 @@ namespace engine {
 class Node;
 
 // One side of a touch between two colliders: `self` is the node of the
-// receiver's own collider, `other` the node of the collider it touches.
+// receiver's own collider, `other` the node of the collider it touches. When
+// the contact ends because the other node was deleted, `other` is nullptr and
+// only `otherId` (its instance id) is left.
 struct Contact {
   Node* self = nullptr;
   Node* other = nullptr;
+  int otherId = 0;
 };
 
 // A component that the frame loop calls. The scene keeps behaviours in the
