@@ -9,7 +9,9 @@ bool gQuiet = false;
 
 void defaultSink(LogLevel level, std::string_view message) {
   if (level == LogLevel::Info && gQuiet) return;
-  const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
+  const char* tag = level == LogLevel::Info      ? ""
+                    : level == LogLevel::Warning ? "warning: "
+                                                 : "error: ";
   std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
 }
 
@@ -20,7 +22,9 @@ Log::Sink& sink() {
 
 }  // namespace
 
-void Log::write(LogLevel level, std::string_view message) { sink()(level, message); }
+void Log::write(LogLevel level, std::string_view message) {
+  sink()(level, message);
+}
 
 Log::Sink Log::setSink(Sink next) {
   Sink previous = std::move(sink());
@@ -28,7 +32,9 @@ Log::Sink Log::setSink(Sink next) {
   return previous;
 }
 
-void Log::setQuiet(bool quiet) { gQuiet = quiet; }
+void Log::setQuiet(bool quiet) {
+  gQuiet = quiet;
+}
 
 LogCapture::LogCapture() {
   previous_ = Log::setSink([this](LogLevel level, std::string_view text) {
@@ -36,7 +42,9 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() { Log::setSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+  Log::setSink(std::move(previous_));
+}
 
 bool LogCapture::contains(std::string_view fragment) const {
   for (const auto& line : lines_) {

@@ -7,7 +7,9 @@ std::mt19937_64& Random::generator() {
   return gen;
 }
 
-void Random::seed(uint64_t s) { generator().seed(s); }
+void Random::seed(uint64_t s) {
+  generator().seed(s);
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;

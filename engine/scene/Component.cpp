@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene& Component::scene() const { return node_->scene(); }
+Scene& Component::scene() const {
+  return node_->scene();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;

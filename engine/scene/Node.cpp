@@ -16,7 +16,9 @@ Node::Node(Scene& scene, std::string name)
 
 Node::~Node() = default;
 
-void Node::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void Node::setLayer(int layer) {
+  layer_ = std::clamp(layer, 0, 31);
+}
 
 bool Node::isPendingDestroy() const {
   for (const Node* n = this; n; n = n->parent_) {
@@ -34,18 +36,23 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  for (auto& c : components_) c->refreshLive();
-  for (auto& c : children_) c->refreshActiveInHierarchy(now);
+  for (auto& c : components_)
+    c->refreshLive();
+  for (auto& c : children_)
+    c->refreshActiveInHierarchy(now);
 }
 
 std::vector<Node*> Node::children() const {
   std::vector<Node*> out;
   out.reserve(children_.size());
-  for (const auto& c : children_) out.push_back(c.get());
+  for (const auto& c : children_)
+    out.push_back(c.get());
   return out;
 }
 
-Node* Node::createChild(std::string name) { return scene_->createNode(std::move(name), this); }
+Node* Node::createChild(std::string name) {
+  return scene_->createNode(std::move(name), this);
+}
 
 bool Node::isChildOf(const Node* ancestor) const {
   for (const Node* n = parent_; n; n = n->parent_) {
@@ -165,7 +172,8 @@ void Node::setPositionAndRotation(Vec3 p, Quat r) {
 
 Vec3 Node::lossyScale() const {
   Vec3 s = localScale_;
-  for (const Node* n = parent_; n; n = n->parent_) s = Vec3::scale(s, n->localScale_);
+  for (const Node* n = parent_; n; n = n->parent_)
+    s = Vec3::scale(s, n->localScale_);
   return s;
 }
 
@@ -203,7 +211,8 @@ void Node::markTransformDirty() {
   // A clean node has clean ancestors, so a dirty node's subtree is dirty too.
   if (worldDirty_) return;
   worldDirty_ = true;
-  for (auto& c : children_) c->markTransformDirty();
+  for (auto& c : children_)
+    c->markTransformDirty();
 }
 
 void Node::attach(std::unique_ptr<Component> component) {
@@ -229,10 +238,12 @@ void Node::removeComponent(Component* component) {
 void Node::notifyDestroy() {
   if (destroyNotified_) return;
   destroyNotified_ = true;
-  for (auto& c : children_) c->notifyDestroy();
+  for (auto& c : children_)
+    c->notifyDestroy();
   // Components see themselves disabled, then destroyed, while the node exists.
   pendingDestroy_ = true;
-  for (auto& c : components_) c->refreshLive();
+  for (auto& c : components_)
+    c->refreshLive();
   for (auto& c : components_) {
     c->onDestroy();
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) scene_->unregisterBehaviour(b);

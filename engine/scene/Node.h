@@ -168,7 +168,8 @@ class Node {
     for (const auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (const auto& c : children_) c->collectInChildren(out, includeInactive);
+    for (const auto& c : children_)
+      c->collectInChildren(out, includeInactive);
   }
 
   Scene* scene_;

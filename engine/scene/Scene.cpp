@@ -6,7 +6,9 @@ namespace engine {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
-Scene::~Scene() { clear(); }
+Scene::~Scene() {
+  clear();
+}
 
 Node* Scene::createNode(std::string name, Node* parent) {
   std::unique_ptr<Node> node(new Node(*this, std::move(name)));
@@ -24,7 +26,8 @@ Node* Scene::createNode(std::string name, Node* parent) {
 
 std::vector<Node*> Scene::roots() const {
   std::vector<Node*> out;
-  for (const auto& r : roots_) out.push_back(r.get());
+  for (const auto& r : roots_)
+    out.push_back(r.get());
   return out;
 }
 
@@ -49,8 +52,10 @@ void Scene::destroy(Node* node) {
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
-    for (auto& c : n->components_) c->refreshLive();
-    for (auto& c : n->children_) stack.push_back(c.get());
+    for (auto& c : n->components_)
+      c->refreshLive();
+    for (auto& c : n->children_)
+      stack.push_back(c.get());
   }
   pendingDestroy_.push_back(node->instanceId());
 }
@@ -71,7 +76,8 @@ void Scene::flushDestroys() {
 }
 
 void Scene::clear() {
-  while (!roots_.empty()) deleteNow(roots_.back().get());
+  while (!roots_.empty())
+    deleteNow(roots_.back().get());
   pendingDestroy_.clear();
 }
 
@@ -96,11 +102,17 @@ void Scene::adoptAsRoot(std::unique_ptr<Node> node, size_t index) {
                 std::move(node));
 }
 
-void Scene::registerNode(Node* node) { byId_[node->instanceId()] = node; }
+void Scene::registerNode(Node* node) {
+  byId_[node->instanceId()] = node;
+}
 
-void Scene::unregisterNode(Node* node) { byId_.erase(node->instanceId()); }
+void Scene::unregisterNode(Node* node) {
+  byId_.erase(node->instanceId());
+}
 
-void Scene::registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+void Scene::registerBehaviour(Behaviour* b) {
+  behaviours_.push_back(b);
+}
 
 void Scene::unregisterBehaviour(Behaviour* b) {
   auto it = std::find(behaviours_.begin(), behaviours_.end(), b);

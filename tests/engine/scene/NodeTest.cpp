@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps) << a << " vs " << b;
+  EXPECT_NEAR(a.y, b.y, eps) << a << " vs " << b;
+  EXPECT_NEAR(a.z, b.z, eps) << a << " vs " << b;
+}
+
+TEST(NodeTest, WorldTransformComposesParentsAndFollowsChanges) {
+  Scene scene;
+  Node* pivot = scene.createNode("MapCenter");
+  Node* arm = pivot->createChild("Arm");
+  Node* tip = arm->createChild("Tip");
+  pivot->setLocalPosition({2, 3, 2});
+  pivot->setLocalEulerAngles({0, 90, 0});
+  arm->setLocalPosition({0, 0, 1});
+  arm->setLocalScale({2, 2, 2});
+  tip->setLocalPosition({0, 0, 1});
+
+  expectNear(arm->position(), {3, 3, 2});
+  expectNear(tip->position(), {5, 3, 2});  // scaled by the arm
+  expectNear(tip->forward(), Vec3::right());
+  expectNear(tip->right(), Vec3::back());
+  expectNear(tip->lossyScale(), {2, 2, 2});
+
+  uint64_t before = tip->transformVersion();
+  pivot->setLocalEulerAngles({0, 180, 0});
+  EXPECT_GT(tip->transformVersion(), before) << "a parent's change must reach the children";
+  expectNear(tip->position(), {2, 3, -1});
+  expectNear(tip->inverseTransformPoint(tip->position()), {});
+}
+
+TEST(NodeTest, SetParentKeepsWorldOrLocalPlacement) {
+  Scene scene;
+  Node* a = scene.createNode("A");
+  a->setLocalPosition({10, 0, 0});
+  a->setLocalEulerAngles({0, 90, 0});
+  Node* b = scene.createNode("B");
+  b->setPosition({1, 2, 3});
+  b->setEulerAngles({0, 45, 0});
+
+  b->setParent(a, true);
+  expectNear(b->position(), {1, 2, 3});
+  expectNear(b->eulerAngles(), {0, 45, 0});
+  expectNear(b->localEulerAngles(), {0, 315, 0});
+
+  Node* c = scene.createNode("C");
+  c->setLocalPosition({0, 0, 1});
+  c->setParent(a, false);
+  expectNear(c->localPosition(), {0, 0, 1});
+  expectNear(c->position(), {11, 0, 0});
+
+  c->setParent(nullptr);
+  expectNear(c->position(), {11, 0, 0});
+  EXPECT_EQ(c->parent(), nullptr);
+  EXPECT_EQ(scene.root(scene.rootCount() - 1), c);
+
+  // A node cannot become its own descendant.
+  a->setParent(b);
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_EQ(b->parent(), a);
+}
+
+TEST(NodeTest, LookAtAndRotateAround) {
+  Scene scene;
+  Node* cam = scene.createNode("MainCamera");
+  cam->setPosition({0, 5, -5});
+  cam->lookAt({0, 0, 0});
+  expectNear(cam->forward(), Vec3(0, -1, 1).normalized());
+  EXPECT_GT(cam->up().y, 0);
+  expectNear(cam->right(), Vec3::right());
+
+  cam->rotateAround({0, 0, 0}, Vec3::up(), 90);
+  expectNear(cam->position(), {-5, 5, 0});
+  expectNear(cam->forward(), Vec3(1, -1, 0).normalized());
+}
+
+TEST(NodeTest, ActiveInHierarchyFollowsAncestors) {
+  Scene scene;
+  Node* root = scene.createNode("Root");
+  Node* mid = root->createChild("Mid");
+  Node* leaf = mid->createChild("Leaf");
+  mid->setActive(false);
+  EXPECT_TRUE(root->activeInHierarchy());
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  EXPECT_TRUE(leaf->activeSelf());
+  Node* late = mid->createChild("Late");
+  EXPECT_FALSE(late->activeInHierarchy()) << "a child made under an inactive parent is inactive";
+  mid->setActive(true);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  leaf->setParent(nullptr);
+  root->setActive(false);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+}
+
+TEST(NodeTest, FindDescendantIsDepthFirstInChildOrderAndSeesInactiveNodes) {
+  Scene scene;
+  Node* root = scene.createNode("Root");
+  Node* first = root->createChild("First");
+  Node* deep = first->createChild("Target");
+  Node* second = root->createChild("Target");
+  first->setActive(false);
+  EXPECT_EQ(root->findDescendant("Target"), deep);
+  EXPECT_EQ(root->findChild("Target"), second);
+  EXPECT_EQ(root->findDescendant("Root"), nullptr) << "the node itself is not its descendant";
+  EXPECT_EQ(scene.find("Target"), deep);
+  EXPECT_EQ(root->findDescendant("target"), nullptr) << "names match exactly";
+
+  second->setSiblingIndex(0);
+  EXPECT_EQ(root->child(0), second);
+  EXPECT_EQ(root->findDescendant("Target"), second);
+}
+
+TEST(NodeTest, IdsAreUniqueLayersClampAndTagsCompare) {
+  Scene a, b;
+  Node* x = a.createNode("X");
+  Node* y = b.createNode("X");
+  EXPECT_NE(x->instanceId(), y->instanceId());
+  EXPECT_EQ(a.findById(x->instanceId()), x);
+  EXPECT_EQ(a.findById(y->instanceId()), nullptr);
+  x->setLayer(40);
+  EXPECT_EQ(x->layer(), 31);
+  x->setLayer(-1);
+  EXPECT_EQ(x->layer(), 0);
+  x->setTag("mirror");
+  EXPECT_TRUE(x->compareTag("mirror"));
+}
+
+}  // namespace
+}  // namespace engine
