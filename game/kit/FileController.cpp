@@ -1,13 +1,12 @@
 #include "game/kit/FileController.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <span>
+#include <utility>
 #include <vector>
 
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/FileOps.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/profile/NrbfStringMessage.h"
 
@@ -15,49 +14,31 @@ namespace tarsel {
 
 namespace {
 
-std::optional<std::string>& overridePath() {
+// Kept apart from the engine's own choice so the store's folder stays fixed
+// once used, as the profile's files expect.
+std::optional<std::string>& keptPath() {
   static std::optional<std::string> path;
   return path;
-}
-
-// TODO(profile): switch to the engine's data directory once it lands.
-std::string lookUpDataDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return std::string(xdg) + "/tarsel";
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::string(home) + "/.local/share/tarsel";
-  }
-  return ".";
-}
-
-// TODO(profile): switch to the engine's atomic replace once it lands.
-bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) std::filesystem::remove(temporary, error);
-  return !error;
 }
 
 }  // namespace
 
 const std::string& FileController::PERSISTENT_PATH() {
-  auto& path = overridePath();
-  if (!path) path = lookUpDataDirectory();
+  auto& path = keptPath();
+  if (!path) path = engine::DataDirectory::path();
   return *path;
 }
 
 void FileController::SetPersistentPath(std::string directory) {
-  overridePath() = std::move(directory);
+  engine::DataDirectory::setExplicit(std::move(directory));
+  keptPath() = engine::DataDirectory::path();
+}
+
+bool FileController::HasDirectory() {
+  if (!PERSISTENT_PATH().empty()) return true;
+  // Without a folder GetPath would point at the file system root.
+  VantorUtils::LogError("FileController: no persistent data directory");
+  return false;
 }
 
 std::string FileController::GetPath(std::string_view key) {
@@ -69,32 +50,32 @@ std::string FileController::GetPath(std::string_view key) {
 }
 
 bool FileController::WriteText(std::string_view key, std::string_view text) {
-  const std::string path = GetPath(key);
-  if (!replaceFile(path, NrbfStringMessage::encode(text))) {
-    VantorUtils::LogError("FileController: cannot write " + path);
-    return false;
-  }
-  return true;
+  if (!HasDirectory()) return false;
+  const std::vector<uint8_t> message = NrbfStringMessage::encode(text);
+  const engine::FileStatus status =
+      engine::FileOps::writeFileAtomic(GetPath(key), std::string(message.begin(), message.end()));
+  if (!status.ok()) VantorUtils::LogError("FileController: " + status.error);
+  return status.ok();
 }
 
 std::optional<std::string> FileController::ReadText(std::string_view key) {
-  const std::string path = GetPath(key);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    VantorUtils::LogError("FileController: cannot read " + path);
+  if (!HasDirectory()) return std::nullopt;
+  const engine::FileRead file = engine::FileOps::readFile(GetPath(key));
+  if (file.missing) return std::nullopt;
+  if (!file.ok()) {
+    VantorUtils::LogError("FileController: " + file.error);
     return std::nullopt;
   }
-  auto text = NrbfStringMessage::decode(bytes);
+  auto text = NrbfStringMessage::decode(
+      std::span(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size()));
   if (!text) ReportDamaged(key, "is not a well-formed profile message");
   return text;
 }
 
 void FileController::Clear(std::string_view key) {
-  std::error_code ignored;
-  std::filesystem::remove(GetPath(key), ignored);
+  if (!HasDirectory()) return;
+  const engine::FileStatus status = engine::FileOps::removeFile(GetPath(key));
+  if (!status.ok()) VantorUtils::LogError("FileController: " + status.error);
 }
 
 void FileController::ReportDamaged(std::string_view key, std::string_view why) {

@@ -18,9 +18,12 @@ class FileController {
   static constexpr std::string_view FILE_EXTENSION = ".nrvk";
   static constexpr std::string_view SLASH = "/";
 
-  // The persistent data directory, looked up on first use and then kept.
+  // The persistent data directory (the engine's DataDirectory), looked up on
+  // first use and then kept. Empty when the platform offers none; the store
+  // then writes nothing and reads everything as absent.
   static const std::string& PERSISTENT_PATH();
-  // Moves the store to another directory (tests, tools). Later calls use it.
+  // Moves the store, and the engine's data directory with it, to another
+  // folder, creating it (tests, tools). Later calls use it.
   static void SetPersistentPath(std::string directory);
 
   // PERSISTENT_PATH + "/" + key + ".nrvk".
@@ -64,6 +67,7 @@ class FileController {
   static std::optional<std::string> ReadText(std::string_view key);
 
  private:
+  static bool HasDirectory();
   static void ReportDamaged(std::string_view key, std::string_view why);
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/profile/LevelStats.h"
 #include "game/profile/NrbfStringMessage.h"
 #include "game/profile/PlayerSettings.h"
@@ -94,6 +95,7 @@ TEST_F(FileControllerTest, DamagedFilesReadAsAbsent) {
 TEST_F(FileControllerTest, WriteReportsADirectoryThatCannotHoldTheFile) {
   // A plain file where the data directory should be.
   writeBytes(file("blocker"), {0x01});
+  const engine::LogCapture quiet;  // the engine reports the unusable folder
   FileController::SetPersistentPath(file("blocker").string());
   EXPECT_FALSE(FileController::Write("n", 1));
 }
