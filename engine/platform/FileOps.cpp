@@ -1,0 +1,185 @@
+#include "engine/platform/FileOps.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string errnoText(int err) {
+  return std::strerror(err);
+}
+
+std::string parentOf(const std::string& path) {
+  const std::string parent = fs::path(path).parent_path().string();
+  return parent.empty() ? "." : parent;
+}
+
+// The few POSIX calls live behind these so a port only has to look here.
+int openForRead(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int createExclusive(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Returns 0 or the errno of the failing write.
+int writeAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Returns 0 or the errno of the failing read.
+int readAll(int fd, std::string& out) {
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return 0;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+// Some file systems cannot sync a directory; the rename is done by then, so
+// this is best effort.
+void syncDirectory(const std::string& dir) {
+  const int fd = openForRead(dir);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string temporaryNameFor(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+bool FileOps::exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::exists(path, ec);
+}
+
+bool FileOps::isDirectory(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+
+FileRead FileOps::readFile(const std::string& path) {
+  FileRead result;
+  const int fd = openForRead(path);
+  if (fd < 0) {
+    result.missing = errno == ENOENT;
+    result.error = "cannot read " + path + ": " + errnoText(errno);
+    return result;
+  }
+  if (const int err = readAll(fd, result.bytes)) {
+    result.bytes.clear();
+    result.error = "cannot read " + path + ": " + errnoText(err);
+  }
+  ::close(fd);
+  return result;
+}
+
+FileStatus FileOps::writeFileAtomic(const std::string& path, const std::string& bytes) {
+  const auto fail = [&](const std::string& what, int err) {
+    return FileStatus{"cannot write " + path + ": " + what + ": " + errnoText(err)};
+  };
+  if (path.empty()) return FileStatus{"cannot write a file with an empty path"};
+
+  // A crashed earlier run with the same process id may have left a temporary
+  // file of the same name behind; step past it rather than touch it.
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temporary = temporaryNameFor(path);
+    fd = createExclusive(temporary);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return fail("cannot create " + temporary, errno);
+
+  // From here on every failure must take the temporary file away again.
+  const auto abandon = [&](const std::string& what, int err) {
+    ::unlink(temporary.c_str());
+    return fail(what, err);
+  };
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+
+  if (const int err = writeAll(fd, bytes)) {
+    ::close(fd);
+    return abandon("writing " + temporary, err);
+  }
+  if (::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return abandon("syncing " + temporary, err);
+  }
+  if (::close(fd) != 0) return abandon("closing " + temporary, errno);
+  if (::rename(temporary.c_str(), path.c_str()) != 0)
+    return abandon("replacing it with " + temporary, errno);
+  syncDirectory(parentOf(path));
+  return {};
+}
+
+FileStatus FileOps::removeFile(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+  return FileStatus{"cannot remove " + path + ": " + errnoText(errno)};
+}
+
+DirectoryListing FileOps::listDirectory(const std::string& path) {
+  DirectoryListing result;
+  std::error_code ec;
+  fs::directory_iterator it(path, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+    result.names.push_back(it->path().filename().string());
+  if (ec) {
+    result.names.clear();
+    result.error = "cannot list " + path + ": " + ec.message();
+    return result;
+  }
+  std::sort(result.names.begin(), result.names.end());
+  return result;
+}
+
+FileStatus FileOps::makeDirectories(const std::string& path) {
+  if (path.empty()) return FileStatus{"cannot create a directory with an empty path"};
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (!ec && !fs::is_directory(path, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (ec) return FileStatus{"cannot create directory " + path + ": " + ec.message()};
+  return {};
+}
+
+}  // namespace engine
