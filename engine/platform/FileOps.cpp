@@ -100,8 +100,9 @@ FileRead FileOps::readFile(const std::string& path) {
   FileRead result;
   const int fd = openForRead(path);
   if (fd < 0) {
-    result.missing = errno == ENOENT;
-    result.error = "cannot read " + path + ": " + errnoText(errno);
+    const int err = errno;
+    result.missing = err == ENOENT;
+    result.error = "cannot read " + path + ": " + errnoText(err);
     return result;
   }
   if (const int err = readAll(fd, result.bytes)) {
@@ -122,12 +123,14 @@ FileStatus FileOps::writeFileAtomic(const std::string& path, const std::string& 
   // file of the same name behind; step past it rather than touch it.
   std::string temporary;
   int fd = -1;
+  int createError = 0;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temporary = temporaryNameFor(path);
     fd = createExclusive(temporary);
-    if (fd < 0 && errno != EEXIST) break;
+    createError = errno;
+    if (fd < 0 && createError != EEXIST) break;
   }
-  if (fd < 0) return fail("cannot create " + temporary, errno);
+  if (fd < 0) return fail("cannot create " + temporary, createError);
 
   // From here on every failure must take the temporary file away again.
   const auto abandon = [&](const std::string& what, int err) {
@@ -146,16 +149,23 @@ FileStatus FileOps::writeFileAtomic(const std::string& path, const std::string& 
     ::close(fd);
     return abandon("syncing " + temporary, err);
   }
-  if (::close(fd) != 0) return abandon("closing " + temporary, errno);
-  if (::rename(temporary.c_str(), path.c_str()) != 0)
-    return abandon("replacing it with " + temporary, errno);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    return abandon("closing " + temporary, err);
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    return abandon("replacing it with " + temporary, err);
+  }
   syncDirectory(parentOf(path));
   return {};
 }
 
 FileStatus FileOps::removeFile(const std::string& path) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
-  return FileStatus{"cannot remove " + path + ": " + errnoText(errno)};
+  if (::unlink(path.c_str()) == 0) return {};
+  const int err = errno;
+  if (err == ENOENT) return {};
+  return FileStatus{"cannot remove " + path + ": " + errnoText(err)};
 }
 
 DirectoryListing FileOps::listDirectory(const std::string& path) {
