@@ -4,16 +4,12 @@
 #include <memory>
 
 #include "engine/math/Easing.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenTrack.h"
 
 namespace engine {
 
 class Scene;
-
-enum class LoopType {
-  Restart,  // each loop plays from the start value again
-  Yoyo,     // every other loop plays backwards
-};
 
 // One running tween (internal to engine/tween; code holds a TweenHandle).
 // Time runs in two parts: the delay, then `position` seconds into the loops.

@@ -4,11 +4,16 @@
 #include <memory>
 
 #include "engine/math/Easing.h"
-#include "engine/tween/Tween.h"
 
 namespace engine {
 
 class Node;
+class Tween;
+
+enum class LoopType {
+  Restart,  // each loop plays from the start value again
+  Yoyo,     // every other loop plays backwards
+};
 
 // Refers to a tween made by a TweenManager. Cheap to copy; once the tween is
 // gone (completed with auto-kill, killed, its node deleted, or the manager

@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenTrack.h"
 
 namespace engine {
 namespace {

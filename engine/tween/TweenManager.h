@@ -13,6 +13,8 @@ namespace engine {
 
 class Node;
 class Scene;
+class Tween;
+class TweenTrack;
 
 enum class Space { World, Local };
 
