@@ -1,0 +1,116 @@
+#include "engine/app/EngineComponents.h"
+
+#include "engine/resources/MemberReader.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Image.h"
+
+namespace engine {
+namespace {
+
+bool finish(MemberReader& r, std::string& error) {
+  r.rejectUnknown();
+  if (r.ok()) return true;
+  error = r.error();
+  return false;
+}
+
+bool readImage(Node& node, const nlohmann::json& members, std::string& error) {
+  Color color = Color::white();
+  std::string sprite;
+  bool raycastTarget = true;
+  MemberReader r = MemberReader::component(members);
+  r.read("color", color).read("sprite", sprite).read("raycastTarget", raycastTarget);
+  if (!finish(r, error)) return false;
+  auto* image = node.addComponent<Image>();
+  image->color = color;
+  image->sprite = std::move(sprite);
+  image->raycastTarget = raycastTarget;
+  return true;
+}
+
+bool readCamera(Node& node, const nlohmann::json& members, std::string& error) {
+  float fov = 60, nearClip = 0.3f, farClip = 1000, orthoSize = 5;
+  bool orthographic = false;
+  MemberReader r = MemberReader::component(members);
+  r.read("fieldOfView", fov)
+      .read("near", nearClip)
+      .read("far", farClip)
+      .read("orthographic", orthographic)
+      .read("orthographicSize", orthoSize);
+  if (r.ok() && !(orthoSize > 0)) r.fail("orthographicSize", "a positive number");
+  if (r.ok() && !(farClip > nearClip)) r.fail("far", "a distance beyond near");
+  if (!finish(r, error)) return false;
+  auto* camera = node.addComponent<Camera>();
+  camera->setFieldOfView(fov);
+  camera->setClipPlanes(nearClip, farClip);
+  camera->setOrthographicSize(orthoSize);
+  camera->setProjection(orthographic ? Camera::Projection::Orthographic
+                                     : Camera::Projection::Perspective);
+  return true;
+}
+
+bool readTweenAnimation(Node& node, const nlohmann::json& members, std::string& error) {
+  TweenAnimationDef def;
+  std::string type = "Move", ease = "Linear", loopType = "Restart";
+  MemberReader r = MemberReader::component(members);
+  r.read("type", type);
+  // "id" belongs to the template format but is the tween's own name here.
+  if (members.contains("id")) r.read("id", def.id);
+  r.read("to", def.to)
+      .read("toValue", def.toValue)
+      .read("fromValue", def.fromValue)
+      .read("relative", def.relative)
+      .read("duration", def.duration)
+      .read("ease", ease)
+      .read("delay", def.delay)
+      .read("loops", def.loops)
+      .read("loopType", loopType)
+      .read("autoPlay", def.autoPlay)
+      .read("autoKill", def.autoKill)
+      .read("restartOnEnable", def.restartOnEnable)
+      .read("unscaledTime", def.unscaledTime);
+  if (members.contains("from")) {
+    def.hasFrom = true;
+    r.read("from", def.from);
+  }
+  if (members.contains("fromValue")) def.hasFrom = true;
+  if (r.ok()) {
+    if (auto t = tweenAnimationTypeFromName(type)) {
+      def.type = *t;
+    } else {
+      r.fail("type", "Move, LocalMove, LocalHeight, Scale, Rotate, LocalRotate or Fade");
+    }
+  }
+  if (r.ok()) {
+    if (auto e = easeFromName(ease)) {
+      def.ease = *e;
+    } else {
+      r.fail("ease", "an easing name such as Linear or OutQuad");
+    }
+  }
+  if (r.ok()) {
+    if (loopType == "Restart") {
+      def.loopType = LoopType::Restart;
+    } else if (loopType == "Yoyo") {
+      def.loopType = LoopType::Yoyo;
+    } else {
+      r.fail("loopType", "Restart or Yoyo");
+    }
+  }
+  if (r.ok() && !(def.duration >= 0)) r.fail("duration", "seconds, 0 or more");
+  if (!finish(r, error)) return false;
+  node.addComponent<TweenAnimation>(std::move(def));
+  return true;
+}
+
+}  // namespace
+
+void registerEngineComponents(ComponentRegistry& registry) {
+  registry.add("Image", readImage);
+  registry.add("Camera", readCamera);
+  registry.add("TweenAnimation", readTweenAnimation);
+}
+
+}  // namespace engine
