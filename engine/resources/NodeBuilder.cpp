@@ -31,8 +31,10 @@ bool checkTypes(const NodeDef& def, const ComponentRegistry& registry, const std
 // When that member came from a variant, the variant's file is the one to fix.
 std::string readerError(const ComponentDef& c, std::string message, const std::string& nodePath) {
   if (message.empty()) message = "the \"" + c.type + "\" reader failed without saying why";
-  std::string member = message.substr(0, message.find_first_of(":.[ "));
-  bool namesMember = c.members.contains(member);
+  // "size: ..." or "size[1]: ..." names a member; "mesh not found" does not.
+  size_t end = message.find_first_of(":.[ ");
+  bool namesMember = end != 0 && end != std::string::npos && message[end] != ' ';
+  std::string member = namesMember ? message.substr(0, end) : std::string();
   const Origin* at = &c.origin;
   if (auto it = c.memberOrigins.find(member); it != c.memberOrigins.end()) at = &it->second;
   std::string where = namesMember ? join(at->where, message, '.')

@@ -26,7 +26,7 @@ std::string indexed(const MemberReader& r, std::string_view member, size_t i) {
 bool parseComponentPatch(const json& j, const std::string& file, const std::string& where,
                          ComponentPatch& out, std::string& error) {
   MemberReader r(j, where);
-  r.need("type", out.type).read("id", out.id).read("remove", out.remove);
+  r.read("type", out.type).read("id", out.id).read("remove", out.remove);
   if (r.ok() && out.type.empty()) r.fail("type", "a non-empty string");
   if (!r.ok()) {
     error = file + ": " + r.error();
