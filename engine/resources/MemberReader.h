@@ -24,7 +24,8 @@ namespace engine {
 class MemberReader {
  public:
   // `where` locates the object in its file ("children[2].components[0]");
-  // empty for the top level. Anything but an object is an error at once.
+  // empty for the top level. Anything but an object is an error at once. The
+  // reader keeps a reference: `object` must outlive it.
   explicit MemberReader(const nlohmann::json& object, std::string where = {});
   // For component readers: "type" and "id" belong to the template format and
   // count as known members.
