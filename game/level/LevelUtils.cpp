@@ -1,30 +1,18 @@
 #include "game/level/LevelUtils.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
+#include "engine/resources/ResourceRoot.h"
+#include "engine/resources/Resources.h"
 #include "game/level/GameLevelJson.h"
 
 namespace tarsel {
 namespace {
 
-// Content folder: TARSEL_RESOURCE_DIR when set, else "resources" under the
-// working folder. Stands in until level text is read through the engine's
-// resource service.
+// Until a host installs the engine's resources (FromResources), level text
+// comes straight from the content folder.
 std::optional<std::string> ReadContentFile(const std::string& path) {
-  const char* root = std::getenv("TARSEL_RESOURCE_DIR");
-  const std::filesystem::path file =
-      std::filesystem::path(root && *root ? root : "resources") / path;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
+  return engine::ResourceRoot::fromEnvironment("resources").readText(path);
 }
 
 LevelUtils::TextProvider& Provider() {
@@ -38,6 +26,10 @@ LevelUtils::TextProvider LevelUtils::SetTextProvider(TextProvider provider) {
   TextProvider previous = std::move(Provider());
   Provider() = provider ? std::move(provider) : TextProvider(ReadContentFile);
   return previous;
+}
+
+LevelUtils::TextProvider LevelUtils::FromResources(const engine::Resources& resources) {
+  return [&resources](const std::string& path) { return resources.loadText(path); };
 }
 
 std::optional<std::string> LevelUtils::ReadText(const std::string& path, std::string* error) {

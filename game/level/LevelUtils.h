@@ -8,6 +8,10 @@
 
 #include "game/level/GameLevel.h"
 
+namespace engine {
+class Resources;
+}
+
 namespace tarsel {
 
 // Loads level files by resource path. Where the text comes from is one
@@ -38,8 +42,11 @@ class LevelUtils {
   static std::unique_ptr<GameLevel> GetAiTestLevel(int index, std::string* error = nullptr);
 
   // Installs where text comes from and returns the previous provider; an
-  // empty one puts back the content folder.
+  // empty one puts back the default, the content folder named by
+  // TARSEL_RESOURCE_DIR (else "resources" under the working folder).
   static TextProvider SetTextProvider(TextProvider provider);
+  // A provider reading through the engine's resources, which must outlive it.
+  static TextProvider FromResources(const engine::Resources& resources);
 
  private:
   static std::unique_ptr<GameLevel> Load(const std::string& path, bool missingIsError,

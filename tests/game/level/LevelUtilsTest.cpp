@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "game/level/LevelUtils.h"
 #include "tests/game/level/LevelFixtures.h"
 
@@ -112,36 +113,49 @@ TEST_F(LevelUtilsTest, RawTextAndSolverSetsTreatAMissingFileAsAnError) {
   }
 }
 
-// The content folder named by TARSEL_RESOURCE_DIR, read from disk.
-TEST(LevelUtilsContentTest, ReadsLevelFilesUnderTheResourceRoot) {
-  const auto root =
-      std::filesystem::temp_directory_path() / ("tarsel-level-root-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(root / "_TarselContent/XLevels");
-  std::ofstream(root / "_TarselContent/XLevels/3", std::ios::binary)
-      << ReadLevelFixture("gaps_and_stars.json");
-  std::filesystem::create_directories(root / "_TarselContent/XLevels/4");  // not a file
+// Level files on disk: a temporary content folder holding level 3 and a
+// folder where level 4 would be.
+class LevelUtilsContentTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::filesystem::temp_directory_path() /
+           ("tarsel-level-root-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "_TarselContent/XLevels/4");
+    std::ofstream(root / "_TarselContent/XLevels/3", std::ios::binary)
+        << ReadLevelFixture("gaps_and_stars.json");
+  }
+  void TearDown() override {
+    LevelUtils::SetTextProvider({});
+    std::filesystem::remove_all(root);
+  }
+  void ExpectLevelThreeOnly() {
+    const auto level = LevelUtils::GetLevel(2);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->levelName, "Stepping Stones");
+    std::string error;
+    EXPECT_EQ(LevelUtils::GetLevel(3, &error), nullptr);
+    EXPECT_EQ(error, "");
+  }
+  std::filesystem::path root;
+};
 
+TEST_F(LevelUtilsContentTest, DefaultReadsTheFolderNamedByTheEnvironment) {
   const char* saved = std::getenv("TARSEL_RESOURCE_DIR");
   const std::string savedRoot = saved ? saved : "";
   ::setenv("TARSEL_RESOURCE_DIR", root.c_str(), 1);
-  auto previous = LevelUtils::SetTextProvider({});
-
-  const auto level = LevelUtils::GetLevel(2);
-  std::string error;
-  const auto folder = LevelUtils::GetLevel(3, &error);
-
-  LevelUtils::SetTextProvider(std::move(previous));
+  LevelUtils::SetTextProvider({});
+  ExpectLevelThreeOnly();
   if (saved) {
     ::setenv("TARSEL_RESOURCE_DIR", savedRoot.c_str(), 1);
   } else {
     ::unsetenv("TARSEL_RESOURCE_DIR");
   }
-  std::filesystem::remove_all(root);
+}
 
-  ASSERT_TRUE(level);
-  EXPECT_EQ(level->levelName, "Stepping Stones");
-  EXPECT_EQ(folder, nullptr);
-  EXPECT_EQ(error, "");
+TEST_F(LevelUtilsContentTest, ReadsThroughTheEngineResources) {
+  const engine::Resources resources{engine::ResourceRoot(root)};
+  LevelUtils::SetTextProvider(LevelUtils::FromResources(resources));
+  ExpectLevelThreeOnly();
 }
 
 }  // namespace
