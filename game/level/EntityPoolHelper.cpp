@@ -57,9 +57,8 @@ engine::Node* EntityPoolHelper::spawnEntityRandomly(engine::Vec3 position, engin
     idleEntityPool_.push_back(oldest);
     poolLog("reusing the oldest handed-out object \"" + oldest->name() + "\"");
   }
-  engine::Node* entity =
-      idleEntityPool_[static_cast<size_t>(VantorUtils::getRandomInt(
-          static_cast<int>(idleEntityPool_.size())))];
+  engine::Node* entity = idleEntityPool_[static_cast<size_t>(
+      VantorUtils::getRandomInt(static_cast<int>(idleEntityPool_.size())))];
   spawnEntityAt(entity, position, forward);
   return entity;
 }

@@ -41,8 +41,8 @@ engine::Node* PrefabHelper::generatePrefab(std::string_view path, engine::Node* 
   }
   engine::Resources* resources = resourcesOf(parent->scene());
   if (!resources) return nullptr;
-  engine::Node* copy = templateExists(*resources, path) ? resources->instantiate(path, *parent)
-                                                        : nullptr;
+  engine::Node* copy =
+      templateExists(*resources, path) ? resources->instantiate(path, *parent) : nullptr;
   if (!copy) VantorUtils::LogError(invalidPath(path));
   return copy;
 }

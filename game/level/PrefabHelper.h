@@ -33,9 +33,11 @@ class PrefabHelper {
   // Copies of the templates stored directly in `folderPath`, without parent at
   // the origin; nothing when the folder holds none. A `maxEntityCount` of -1
   // means one copy per template.
-  static std::optional<std::vector<engine::Node*>> generatePrefabInPath(
-      engine::Scene& scene, std::string_view folderPath, int maxEntityCount, bool isRandomized,
-      bool isUnique);
+  static std::optional<std::vector<engine::Node*>> generatePrefabInPath(engine::Scene& scene,
+                                                                        std::string_view folderPath,
+                                                                        int maxEntityCount,
+                                                                        bool isRandomized,
+                                                                        bool isUnique);
   // `count` copies of templates picked at random: all different when
   // `isUnique` (an error and no copy if there are too few templates), else
   // independently with repetition.
