@@ -8,8 +8,8 @@ namespace engine {
 
 // One finger touching the screen (the mouse counts as one while a button is
 // held). Positions are pixels with the origin at the bottom-left corner, x to
-// the right and y up. A finger lives from the frame it goes down to the frame
-// after the one it is lifted in.
+// the right and y up. A finger is listed from the frame it goes down in up to
+// and including the frame it is lifted in.
 struct Finger {
   // The pointer id the platform gave it (TouchInput::kMouseIndex for the mouse).
   int index = 0;
