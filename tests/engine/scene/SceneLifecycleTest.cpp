@@ -116,8 +116,9 @@ TEST_F(SceneLifecycleTest, DestroyImmediateDuringTheLoopSkipsTheVictim) {
   a->addComponent<Recorder>("a");
   b->addComponent<Recorder>("b");
   killer->victim = b;
+  int victimId = b->instanceId();
   frame(scene);
-  EXPECT_EQ(scene.findById(b->instanceId()), nullptr);
+  EXPECT_EQ(scene.findById(victimId), nullptr);
   // b ran its fixed step, then died before its update.
   EXPECT_EQ(calls, (Calls{"a:enable", "b:enable", "a:start", "b:start", "a:fixed", "b:fixed",
                           "b:disable", "b:destroy", "a:update", "a:late"}));
