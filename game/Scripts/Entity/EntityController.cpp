@@ -1,0 +1,246 @@
+#include "game/Scripts/Entity/EntityController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/Selectable.h"
+#include "engine/input/SelectionSystem.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameSharedData.h"
+#include "game/level/MapEntity.h"
+
+namespace tarsel {
+namespace {
+
+// A cell coordinate from a float, truncated toward zero; values that are not
+// numbers or lie outside the integer range keep the old cell.
+void storeCell(int32_t& cell, float value) {
+  if (!std::isfinite(value)) return;
+  const double truncated = std::trunc(static_cast<double>(value));
+  if (truncated < std::numeric_limits<int32_t>::min() ||
+      truncated > std::numeric_limits<int32_t>::max())
+    return;
+  cell = static_cast<int32_t>(truncated);
+}
+
+}  // namespace
+
+void EntityController::SetInitialParameters(GameSharedData* shared, MapEntity* info) {
+  sharedData = shared;
+  entityInfo = info;
+  sharedLifetime_ = shared ? shared->lifetime() : std::weak_ptr<void>();
+  if (!info) {
+    engine::Log::error("EntityController: no level record for \"" + node()->name() + "\"");
+    return;
+  }
+  if (info->resource && shared) {
+    MapEntityResource& resource = *info->resource;
+    const auto known = shared->mapResourceInfos.find(resource.id);
+    resource.resourceIndicator = known == shared->mapResourceInfos.end() ? nullptr : known->second;
+    if (engine::Node* indicator = shared->GetResourceIndicatorNode(resource.id)) {
+      indicator->setActive(true);
+    } else {
+      engine::Log::error("EntityController: no resource indicator for resource id " +
+                         std::to_string(resource.id) + " of the entity at (" +
+                         std::to_string(info->x) + ", " + std::to_string(info->z) +
+                         "); light kinds are 0-4 and water kinds 10-19");
+    }
+  }
+  canBeMovedByPlayer = info->CanBeMovedByPlayer();
+  canBeRotated = info->CanBeRotated();
+  sfxKeyMove = info->IsEntityType(EntityTypeEnum::WOOD) ? SFX_KEY_WOOD_MOVE : SFX_KEY_STONE_MOVE;
+  sfxKeyRotate = SFX_KEY_OBJECT_ROTATE;
+}
+
+void EntityController::OnEntityInitialized() {
+  frameListenerList.clear();
+  // The ice behaviour is also entered in the play state's ice registry under
+  // its layer object's id and given the play state before it is appended;
+  // both need IceController, which is not built yet.
+  auto append = [this](const auto& slot) { frameListenerList.add(slot.listener()); };
+  append(iceController);
+  append(liquidController);
+  append(plantController);
+  append(starController);
+  append(prismController);
+  append(woodController);
+  append(lensController);
+  if (lensController.listener()) rotationReceiver = lensController.receiver();
+  append(mirrorController);
+  if (mirrorController.listener()) rotationReceiver = mirrorController.receiver();
+  append(stoneController);
+  HookUpSelection();
+}
+
+void EntityController::HookUpSelection() {
+  selectable = node()->getComponent<engine::Selectable>();
+  if (!selectable) {
+    // Taps are picked by ray casts, so an entity without a collider gets one
+    // before it can be selected. (The box collider joins once the physics
+    // module provides it.)
+    selectable = node()->addComponent<engine::Selectable>();
+  }
+  // Fresh events: handlers of an earlier set-up (a template's or a reused
+  // object's) must not fire any more.
+  selectable->onSelect.removeAll();
+  selectable->onDeselect.removeAll();
+  selectHandler_ = selectable->onSelect.add([this] { ShowDirectionOrRotation(); });
+  deselectHandler_ = selectable->onDeselect.add([this] { HideDirectionAndRotations(); });
+}
+
+void EntityController::ShowDirectionOrRotation() {
+  if (!Shared() || !entityInfo) return;
+  // The easter egg's beam-up of a flagged entity, when nothing animates,
+  // comes with the decorations; the tap goes on in any case.
+  if (directionController && canBeMovedByPlayer) {
+    ShowDirections();
+    return;
+  }
+  if (rotationController && canBeRotated) {
+    ShowRotations();
+    return;
+  }
+  ClearSelection();
+  // Water takes taps silently; everything else says no.
+  if (entityInfo->IsWater()) return;
+  PlayRefusalMarker();
+  // The fail tune joins with the sound player.
+}
+
+void EntityController::ShowDirections() {
+  HideDirectionAndRotations();
+  if (IsSelectionAvailable()) {
+    // The selection sound and the shared movement control's arrows at this
+    // entity (with sfxKeyMove) join once those are built.
+    return;
+  }
+  ClearSelection();
+  // The HUD's moves pulse joins with the HUD.
+}
+
+void EntityController::ShowRotations() {
+  HideDirectionAndRotations();
+  if (IsSelectionAvailable()) {
+    // The selection sound and the shared rotation control's arrows on the
+    // turning part (the first child), told through rotationReceiver and
+    // sfxKeyRotate, join once those are built.
+    return;
+  }
+  ClearSelection();
+}
+
+void EntityController::HideDirectionAndRotations() {
+  if (!directionController && !rotationController) return;
+  GameSharedData* shared = Shared();
+  if (!shared) return;
+  if (shared->previousSelection && shared->previousSelection != selectable) {
+    engine::Selectable* previous = shared->previousSelection;
+    shared->previousSelection = nullptr;
+    previous->deselect();
+  }
+  shared->previousSelection = selectable;
+  // Hiding the shared rotation arrows (with a rotation control) or else the
+  // movement arrows joins with those controls.
+}
+
+bool EntityController::IsSelectionAvailable() const {
+  const GameSharedData* shared = Shared();
+  return isEntitySelectable && shared && shared->GetTotalMovesLeft() > 0;
+}
+
+void EntityController::SetHasIceLayer(bool hasIceLayer) {
+  if (entityInfo) entityInfo->SetHasIceLayer(hasIceLayer);
+  if (hasIceLayer) return;
+  // The layer has melted: the ice behaviour leaves the registry and the list.
+  if (GameSharedData* shared = Shared(); shared && iceController) {
+    std::erase_if(shared->mapIceControllers,
+                  [this](const auto& entry) { return entry.second == iceController.get(); });
+  }
+  frameListenerList.remove(iceController.listener());
+  iceController.reset();
+  // A light source in ice emits nothing; its beam starts now, once the light
+  // source behaviour exists.
+}
+
+bool EntityController::HasIceLayer() const {
+  // Also false while the layer melts, once IceController can say so.
+  return static_cast<bool>(iceController) || iceController.listener() != nullptr;
+}
+
+void EntityController::UpdatePosition(float x, float z) {
+  if (!entityInfo) return;
+  storeCell(entityInfo->x, x);
+  storeCell(entityInfo->z, z);
+}
+
+void EntityController::Reset(MapEntity* info) {
+  entityInfo = info;
+  // A light source also returns to the record's heading, once it exists.
+}
+
+void EntityController::onStart() {
+  frameListenerList.forEach([](FrameListener& l) { l.onStart(); });
+}
+
+void EntityController::onUpdate() {
+  frameListenerList.forEach([](FrameListener& l) { l.onUpdate(); });
+}
+
+void EntityController::onFixedUpdate() {
+  frameListenerList.forEach([](FrameListener& l) { l.onFixedUpdate(); });
+}
+
+void EntityController::onLateUpdate() {
+  frameListenerList.forEach([](FrameListener& l) { l.onLateUpdate(); });
+}
+
+void EntityController::onContactBegin(const engine::Contact& contact) {
+  frameListenerList.forEach([&](FrameListener& l) { l.onCollisionEnter(contact.other); });
+}
+
+void EntityController::onContactStay(const engine::Contact& contact) {
+  frameListenerList.forEach([&](FrameListener& l) { l.onCollisionStay(contact.other); });
+}
+
+void EntityController::onContactEnd(const engine::Contact& contact) {
+  frameListenerList.forEach([&](FrameListener& l) { l.onCollisionExit(contact.other); });
+}
+
+void EntityController::onDestroy() {
+  selectHandler_.remove();
+  deselectHandler_.remove();
+  if (GameSharedData* shared = Shared()) {
+    if (selectable && shared->previousSelection == selectable) shared->previousSelection = nullptr;
+    std::erase(shared->entityList, this);
+  }
+}
+
+GameSharedData* EntityController::Shared() const {
+  return sharedLifetime_.expired() ? nullptr : sharedData;
+}
+
+void EntityController::ClearSelection() {
+  if (auto* selection = scene().service<engine::SelectionSystem>()) {
+    selection->deselectAll();
+  } else if (selectable) {
+    selectable->deselect();
+  }
+}
+
+void EntityController::PlayRefusalMarker() {
+  GameSharedData* shared = Shared();
+  engine::Node* marker =
+      shared && shared->gameController ? shared->gameController->tVfxNonSelectable : nullptr;
+  if (!marker) return;
+  // Off and on again restarts its effect.
+  marker->setActive(false);
+  marker->setPosition(node()->position());
+  marker->setActive(true);
+}
+
+}  // namespace tarsel

@@ -1,0 +1,257 @@
+#include "game/Scripts/GameController/GameController.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Scheduler.h"
+#include "game/Scripts/ExtensionMethods/TransformExtensions.h"
+#include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/Utils/VantorUtils.h"
+#include "game/kit/XConst.h"
+#include "game/level/GameLevel.h"
+#include "game/level/LevelUtils.h"
+#include "game/level/WorldGenerator.h"
+#include "game/profile/PlayerController.h"
+
+namespace tarsel {
+namespace {
+
+engine::Node* find(engine::Node* parent, std::string_view name) {
+  return TransformExtensions::FindChildByName(parent, name);
+}
+
+}  // namespace
+
+GameController::GameController() = default;
+GameController::~GameController() = default;
+
+void GameController::onStart() {
+  FindSceneObjects();
+  // Still to come here: the board framing on "MapCenter", the canvas set-up
+  // and the reminders' notification controller.
+  playerController = &PlayerController::GetInstance();
+  SpendLife();
+  // The solver's maps start empty. A level from the map editor, when its
+  // object is present, would take the place of the profile's level; the
+  // editor is not built yet.
+  LoadLevel(playerController->GetCurrentLevelIndex());
+  sharedData = std::make_unique<GameSharedData>(this, playerController, mainCamera, canvas);
+  // The movement and rotation controls live on tDirection and tRotation and
+  // join the play state once they are built; the enter sequence would learn
+  // the board size here.
+  ApplyFramePacing();
+  GenerateBoard();
+  sharedData->Reload();
+  // Then the enter sequence would start, the developer panel open in a
+  // developer session and the level-start event go out.
+
+  // Once before the first frame (full screen and the reminders come with the
+  // platform layer).
+  sharedData->onStart();
+  // The enter sequence is not built yet; its end is what starts play.
+  sharedData->OnFinishEnterAnimation();
+}
+
+void GameController::onFixedUpdate() {
+  if (sharedData) sharedData->onFixedUpdate();
+}
+
+void GameController::onUpdate() {
+  if (sharedData) sharedData->onUpdate();
+}
+
+void GameController::onLateUpdate() {
+  if (sharedData) sharedData->onLateUpdate();
+}
+
+void GameController::onDestroy() {
+  // Scheduled calls hold this object; none may run after it is gone.
+  if (auto* scheduler = scene().service<engine::Scheduler>()) scheduler->cancelAll(this);
+}
+
+void GameController::FindSceneObjects() {
+  engine::Node* root = scene().find(GO_ROOT);
+  if (!root) engine::Log::warning("Couldnt find child with name " + std::string(GO_ROOT));
+  // Objects "beside" the controller hang from its parent (the controller may
+  // also sit on a root of its own, then they are searched under it).
+  engine::Node* home = node()->parent() ? node()->parent() : node();
+
+  canvas = find(root, XConst::GO_CANVAS);
+  tMapCenter = find(root, XConst::GO_MAP_CENTER);
+  mainCamera = find(tMapCenter, XConst::GO_MAIN_CAMERA);
+  tAudioHolder = find(mainCamera, GO_AUDIO_HOLDER);
+  tMap = find(home, GO_PREFAB_MAP);
+  // Optional: only developer scenes carry the editor.
+  tMapEditor = VantorUtils::findChildByName(home, GO_PREFAB_MAP_EDITOR);
+  tAgents = find(home, GO_AGENTS);
+  tPlatforms = find(tMap, GO_PLATFORMS);
+  tWalls = find(tMap, GO_WALLS);
+  tLiquids = find(tMap, GO_LIQUIDS);
+  tEntities = find(tMap, GO_ENTITIES);
+  tIndicatorHolder = find(tMap, GO_INDICATORS);
+  tLights = find(tMap, GO_LIGHTS);
+  tDirection = find(tMap, XConst::GO_DIRECTION);
+  tTouchConsumingLayer = find(tMap, GO_TOUCH_CONSUMING_LAYER);
+  tRotation = find(tMap, XConst::GO_ROTATION);
+  tDialogs = find(canvas, GO_DIALOGS);
+  tTouchInput = find(root, GO_TOUCH_INPUT);
+  tEasterEggs = find(tMap, GO_EASTER_EGGS);
+  tVfxNonSelectable = find(tMap, GO_NON_SELECTABLE_VFX);
+  tVfxStars = find(tMapCenter, GO_VFX_STARS);
+  tVfxLevelSuccess = find(tMapCenter, GO_VFX_LEVEL_SUCCESS);
+  tTutorialInGame = find(tMap, GO_TUTORIAL_HAND);
+  tTutorialUi = find(mainCamera, GO_TUTORIAL_HAND);
+}
+
+void GameController::SpendLife() {
+  // No effect while the tutorial runs; a completed level gives it back.
+  if (playerController) playerController->DecreaseLife();
+}
+
+void GameController::LoadLevel(int levelIndex) {
+  std::string error;
+  gameLevel = LevelUtils::GetLevel(levelIndex, &error);
+  if (gameLevel) return;
+  // The number in the message is the file's: index + 1.
+  engine::Log::error("GameController: level " + std::to_string(levelIndex + 1) +
+                     (error.empty() ? " has no level file" : " could not be read: " + error) +
+                     "; the board stays empty");
+}
+
+void GameController::ApplyFramePacing() {
+  auto* clock = scene().service<engine::Clock>();
+  if (!clock || !playerController) return;
+  const bool powerSave = playerController->GetPlayerSettings().powerSaveMode == 1;
+  clock->setTargetFrameRate(powerSave ? 30 : 60);
+  clock->setVSyncCount(powerSave ? 2 : 1);
+}
+
+void GameController::GenerateBoard() {
+  if (!gameLevel || !sharedData) return;
+  WorldGenerator::GenerateWorld(*sharedData, tMapCenter, tPlatforms, tWalls, tEntities, *gameLevel,
+                                tLights);
+}
+
+void GameController::SetTouchEnabled(bool enabled) {
+  if (tTouchInput) tTouchInput->setActive(enabled);
+}
+
+void GameController::OnLevelCompleted() {
+  if (!sharedData) return;
+  auto* scheduler = scene().service<engine::Scheduler>();
+  // One chain of retries at most, however often the HUD calls.
+  if (scheduler) scheduler->cancel(this, METHOD_CHECK_LEVEL_COMPLETE);
+  if (sharedData->IsAnyObjectAnimating()) {
+    if (!scheduler) {
+      engine::Log::error(
+          "GameController: no scheduler to wait for the animations; the level "
+          "completion is dropped");
+      return;
+    }
+    scheduler->invoke(this, std::string(METHOD_CHECK_LEVEL_COMPLETE), DELAY_RETRY_LEVEL_COMPLETE,
+                      [this] { OnLevelCompleted(); });
+    return;
+  }
+  SetTouchEnabled(false);
+  // The level-complete sequence (melting the ice, the entities' reactions,
+  // the bonus stars) and the success music come later; until then its end
+  // follows at once.
+  OnLevelCompleteSequenceFinished();
+}
+
+void GameController::OnLevelCompleteSequenceFinished() {
+  // The success camera move and its fireworks come with the sequences.
+  auto* scheduler = scene().service<engine::Scheduler>();
+  if (!scheduler) {
+    engine::Log::error("GameController: no scheduler for the success dialog");
+    return;
+  }
+  scheduler->invoke(this, std::string(METHOD_SHOW_SUCCESS_DIALOG), DELAY_SHOW_SUCCESS_DIALOG,
+                    [this] { ShowLevelSuccessDialog(); });
+}
+
+void GameController::ShowLevelSuccessDialog() {
+  if (!sharedData) return;
+  OpenedDialog dialog;
+  dialog.kind = OpenedDialog::Kind::LevelSuccess;
+  dialog.totalFruits = sharedData->fruitsTotal;
+  dialog.collectedFruits = sharedData->fruitsTotal - sharedData->fruitsLeft;
+  dialog.totalStars = XConst::MAX_STAR_COUNT;
+  dialog.collectedStars = sharedData->GetCollectedStarCount();
+  openedDialogs.push_back(dialog);
+  // The HUD will open the dialog with these figures; the interstitial ad and
+  // the level-success event follow once those parts exist.
+}
+
+void GameController::OnLevelFailed() {
+  if (!sharedData) return;
+  sharedData->ResetSelections();
+  OpenedDialog dialog;
+  dialog.kind = OpenedDialog::Kind::LevelFailed;
+  dialog.failReason = failReason;
+  openedDialogs.push_back(dialog);
+  sharedData->SetStateFail();
+  // The interstitial ad and the level-fail event follow once those exist.
+}
+
+void GameController::ReloadMap(int level) {
+  engine::Log::info("Reload map " + std::to_string(level));
+  if (!sharedData) return;
+  for (engine::Node* container : {tWalls, tPlatforms, tLiquids, tEntities, tLights})
+    Clear(container);
+  if (tVfxStars) {
+    for (engine::Node* vfx : tVfxStars->children()) {
+      if (!vfx->activeSelf()) continue;
+      vfx->setActive(false);
+      for (engine::Node* part : vfx->children())
+        part->setActive(false);
+    }
+  }
+  if (tVfxLevelSuccess) {
+    for (engine::Node* vfx : tVfxLevelSuccess->children())
+      if (vfx->activeSelf()) vfx->setActive(false);
+  }
+  SpendLife();
+  sharedData->ResetAnimationCount();
+  sharedData->ResetCollectibleCount();
+  sharedData->ResetSelections();
+  sharedData->ClearLights();
+  sharedData->entityList.clear();
+  sharedData->ClearResourceInfos();
+  sharedData->mapLensControllers.clear();
+  sharedData->mapIceControllers.clear();
+  sharedData->mapLiquidControllers.clear();
+  sharedData->plantControllers.clear();
+  sharedData->fruitControllers.clear();
+  sharedData->starControllers.clear();
+  sharedData->frameListeners.clear();
+  sharedData->InitResourceInfos();
+  // The life display would reload here.
+  LoadLevel(level);
+  sharedData->SetMovesLeft();
+  // The tutorial hand would get the level and the enter sequence the board size.
+  GenerateBoard();
+  sharedData->SetStatePlaying();
+  // Then: the enter sequence starts, the HUD rebuilds its widgets and
+  // dialogs, the music resumes and the level-complete sequencer resets.
+  sharedData->Reload();
+  // The level-start event would go out here. The enter sequence is not built
+  // yet; its end is what starts play (and switches touch back on).
+  sharedData->OnFinishEnterAnimation();
+}
+
+void GameController::Clear(engine::Node* t) {
+  if (!t) return;
+  // Last first; a child's own clean-up may take siblings with it, so
+  // re-read the count each time.
+  while (t->childCount() > 0) {
+    const size_t before = t->childCount();
+    scene().destroyImmediate(t->child(before - 1));
+    if (t->childCount() >= before) break;
+  }
+}
+
+}  // namespace tarsel

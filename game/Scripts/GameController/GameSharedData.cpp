@@ -1,0 +1,257 @@
+#include "game/Scripts/GameController/GameSharedData.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/input/Selectable.h"
+#include "engine/input/SelectionSystem.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "game/Scripts/Entity/EntityController.h"
+#include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/Utils/VantorUtils.h"
+#include "game/kit/XConst.h"
+#include "game/level/GameLevel.h"
+#include "game/level/PrefabHelper.h"
+#include "game/profile/PlayerController.h"
+
+namespace tarsel {
+
+GameSharedData::GameSharedData(GameController* gameController, PlayerController* playerController,
+                               engine::Node* mainCamera, engine::Node* canvas) {
+  failedControlTimeLeft = XConst::DURATION_CHECK_LEVEL_FINISHED;
+  this->gameController = gameController;
+  this->playerController = playerController;
+  this->mainCamera = mainCamera;
+  this->canvas = canvas;
+  if (playerController) {
+    playerSettings = playerController->GetPlayerSettings();
+    currentLevelIndex = playerController->GetCurrentLevelIndex();
+  }
+  if (gameController && gameController->gameLevel) {
+    currentBiomePath = gameController->gameLevel->GetBiomePath();
+  }
+  // Next, in this order, come the components built by later work: ambience
+  // and sound players under "AudioHolder", the environment, (the lists and
+  // maps, already empty), the life status checker, the enter/exit
+  // sequencer, the HUD, the decorations, the level-complete sequencer, the
+  // life-gain animation and the tutorial hand.
+  //
+  // The HUD takes the level's move budget when it builds its widgets; until
+  // it exists the budget is taken here, at its place.
+  SetMovesLeft();
+  Reload();
+  InitResourceInfos();
+}
+
+// Entities may outlive this object in a scene teardown; they check
+// lifetime() before touching it.
+GameSharedData::~GameSharedData() = default;
+
+std::unique_ptr<GameSharedData> GameSharedData::GetMapBuilderSharedData() {
+  return std::unique_ptr<GameSharedData>(new GameSharedData());
+}
+
+void GameSharedData::onStart() {
+  frameListeners.forEach([](FrameListener& l) { l.onStart(); });
+}
+
+void GameSharedData::onUpdate() {
+  frameListeners.forEach([](FrameListener& l) { l.onUpdate(); });
+  // A finished level whose last fruit is in counts as won, even after a
+  // failure (the fruit may land after the moves ran out).
+  if ((IsStateSuccess() || IsStateFail()) && fruitsLeft <= 0) SetStateSuccess();
+  UpdateLevelFailControl(FrameDeltaTime());
+  // Then the back key closes the HUD's top dialog; the HUD is not built yet.
+}
+
+void GameSharedData::onFixedUpdate() {
+  frameListeners.forEach([](FrameListener& l) { l.onFixedUpdate(); });
+}
+
+void GameSharedData::onLateUpdate() {
+  frameListeners.forEach([](FrameListener& l) { l.onLateUpdate(); });
+}
+
+void GameSharedData::SetState(int32_t state) {
+  currentState = state;
+  ResetLevelFailControl();
+}
+
+void GameSharedData::SetMovesLeft() {
+  if (playerController) currentLevelIndex = playerController->GetCurrentLevelIndex();
+  const GameLevel* level = gameController ? gameController->gameLevel.get() : nullptr;
+  if (!level) {
+    movesLeft = 0;
+    return;
+  }
+  currentBiomePath = level->GetBiomePath();
+  movesLeft = level->moveCount;
+}
+
+void GameSharedData::DecreaseMove() {
+  if (movesLeft > 0) {
+    --movesLeft;
+  } else if (bonusMovesLeft > 0) {
+    --bonusMovesLeft;
+  }
+  ArmLevelFailControlIfOutOfMoves();
+}
+
+void GameSharedData::DecreaseAnimationCount() {
+  --animatingObjectCount;
+  ArmLevelFailControlIfOutOfMoves();
+}
+
+void GameSharedData::ControlLevelFailed() {
+  ArmLevelFailControlIfOutOfMoves();
+}
+
+void GameSharedData::ArmLevelFailControlIfOutOfMoves() {
+  if (GetTotalMovesLeft() > 0 || animatingObjectCount > 0) return;
+  failedControlActive = true;
+  failedControlTimeLeft = XConst::DURATION_CHECK_LEVEL_FINISHED;
+}
+
+void GameSharedData::ResetLevelFailControl() {
+  failedControlActive = false;
+  failedControlTimeLeft = XConst::DURATION_CHECK_LEVEL_FINISHED;
+}
+
+void GameSharedData::UpdateLevelFailControl(float deltaTime) {
+  if (!failedControlActive) return;
+  // Anything still moving may yet bring the last fruit in; and with no fruit
+  // left the level is won, not lost. The next DecreaseAnimationCount re-arms.
+  if (IsAnyObjectAnimating() || fruitsLeft <= 0) {
+    ResetLevelFailControl();
+    return;
+  }
+  failedControlTimeLeft -= deltaTime;
+  if (failedControlTimeLeft > 0) return;
+  ResetLevelFailControl();
+  if (gameController) {
+    gameController->SetFailReason(GameFailReason::NO_MORE_MOVES);
+    gameController->OnLevelFailed();
+  }
+}
+
+float GameSharedData::FrameDeltaTime() {
+  engine::Clock* clock = gameController && gameController->node()
+                             ? gameController->scene().service<engine::Clock>()
+                             : nullptr;
+  if (clock) return clock->deltaTime();
+  if (!warnedNoClock_) {
+    warnedNoClock_ = true;
+    VantorUtils::LogWarning("GameSharedData: the scene has no clock, so timed checks stand still");
+  }
+  return 0;
+}
+
+void GameSharedData::OnPlantComplete() {
+  if (!IsCurrentStatePlaying()) return;
+  // The level is won when every plant in plantControllers reports complete;
+  // that question belongs to PlantController, which is not built yet, so no
+  // plant can complete the level until it exists.
+}
+
+void GameSharedData::OnFinishEnterAnimation() {
+  SetStatePlaying();
+  ResetSelections();
+  if (gameController) gameController->SetTouchEnabled(true);
+  // Still to come: the tutorial hand on tutorial levels, the interstitial and
+  // banner ads once the tutorial is over for a player who bought nothing,
+  // and the HUD's own end-of-enter step.
+}
+
+void GameSharedData::AddStar() {
+  ++starsLeft;
+  ++starsTotal;
+}
+
+LightController* GameSharedData::getLightController(int id) const {
+  const auto it = mapLightControllers.find(id);
+  return it == mapLightControllers.end() ? nullptr : it->second;
+}
+
+BaseLiquidController* GameSharedData::getLiquidController(int id) const {
+  const auto it = mapLiquidControllers.find(id);
+  return it == mapLiquidControllers.end() ? nullptr : it->second;
+}
+
+void GameSharedData::ResetCollectibleCount() {
+  starsTotal = 0;
+  starsLeft = 0;
+  fruitsTotal = 0;
+  fruitsLeft = 0;
+}
+
+void GameSharedData::ResetSelections() {
+  // The shared movement and rotation controls clear their own selection once
+  // they exist; the engine's selection is dropped here in any case.
+  if (gameController && gameController->node()) {
+    if (auto* selection = gameController->scene().service<engine::SelectionSystem>())
+      selection->deselectAll();
+  }
+  // After the deselect handlers, which note their entity as the last selected.
+  previousSelection = nullptr;
+}
+
+void GameSharedData::InitResourceInfos() {
+  engine::Node* holder = gameController ? gameController->tIndicatorHolder : nullptr;
+  if (!holder) {
+    VantorUtils::LogError("InitResourceInfos: no \"indicators\" object to hold the indicators");
+    return;
+  }
+  struct Kinds {
+    std::string_view folder;
+    int count;
+    int firstId;
+  };
+  const Kinds kinds[] = {
+      {XConst::PREFAB_RESOURCE_INDICATOR_LIGHT, XConst::LIGHT_INDICATOR_COUNT, 0},
+      {XConst::PREFAB_RESOURCE_INDICATOR_WATER, XConst::WATER_INDICATOR_COUNT, 10},
+  };
+  for (const Kinds& kind : kinds) {
+    const auto made =
+        PrefabHelper::generatePrefabInPath(holder->scene(), kind.folder, kind.count, true, true);
+    if (!made) continue;
+    int id = kind.firstId;
+    for (engine::Node* indicator : *made) {
+      // Hidden until a source of this kind shows it.
+      indicator->setActive(false);
+      indicator->setParent(holder, false);
+      resourceIndicatorNodes_[id++] = indicator;
+    }
+  }
+}
+
+void GameSharedData::ClearResourceInfos() {
+  mapResourceInfos.clear();
+  resourceIndicatorNodes_.clear();
+}
+
+engine::Node* GameSharedData::GetResourceIndicatorNode(int id) const {
+  const auto it = resourceIndicatorNodes_.find(id);
+  return it == resourceIndicatorNodes_.end() ? nullptr : it->second;
+}
+
+int32_t GameSharedData::GetLevelIndex() const {
+  const GameLevel* level = gameController ? gameController->gameLevel.get() : nullptr;
+  return level ? level->GetLevelIndex() : -1;
+}
+
+int32_t GameSharedData::GetCollectedStarCount() const {
+  return std::min(XConst::MAX_STAR_COUNT, bonusMovesLeft + starsTotal - starsLeft);
+}
+
+void GameSharedData::Reload() {
+  // Every level is worth three stars: those on the board, the rest as bonus moves.
+  bonusMovesLeft = starsTotal < XConst::MAX_STAR_COUNT ? XConst::MAX_STAR_COUNT - starsTotal : 0;
+  // Still to come, in this order: the HUD shows "+" and the bonus moves, the
+  // environment starts its light rays, the HUD resets its star slots, and
+  // the HUD, life status checker, tutorial hand, level-complete sequencer
+  // and life-gain animation register as frame listeners (each once).
+}
+
+}  // namespace tarsel
