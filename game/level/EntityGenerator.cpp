@@ -1,0 +1,126 @@
+#include "game/level/EntityGenerator.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/math/Quat.h"
+#include "engine/scene/Node.h"
+#include "game/Scripts/Entity/EntityController.h"
+#include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/Utils/VantorUtils.h"
+#include "game/kit/XConst.h"
+#include "game/level/MapEntity.h"
+#include "game/level/PrefabHelper.h"
+
+namespace tarsel {
+
+float EntityGenerator::heightOffset(float heightScale) {
+  return std::fabs(heightScale - 1.0f) >= 0.01f ? (heightScale - 1.0f) * 0.5f : 0.0f;
+}
+
+EntityController* EntityGenerator::GenerateEntity(GameSharedData& sharedData, MapEntity& entityInfo,
+                                                  engine::Node& entity,
+                                                  engine::Vec3 targetCoordinates,
+                                                  engine::Node* lights) {
+  const float offset = heightOffset(entity.localScale().y);
+  // Models with a child turn only that child, so the object's own frame (and
+  // what hangs from it, like the rotation ring) stays square to the board.
+  engine::Node* turningPart = entity.childCount() > 0 ? entity.child(0) : &entity;
+  turningPart->setLocalRotation(engine::Quat::euler(0, entityInfo.GetRotationAngle(), 0));
+  entity.setLocalPosition({targetCoordinates.x, offset, targetCoordinates.z});
+
+  auto* controller = entity.addComponent<EntityController>();
+  controller->SetInitialParameters(&sharedData, &entityInfo);
+  InitializeEntity(*controller, entityInfo, targetCoordinates, lights);
+  return controller;
+}
+
+void EntityGenerator::InitializeEntity(EntityController& entityController, MapEntity& entityInfo,
+                                       engine::Vec3 targetCoordinates,
+                                       [[maybe_unused]] engine::Node* lights) {
+  if (entityInfo.hasIceLayer) addIceLayer(entityController, targetCoordinates, true);
+  if (entityInfo.IsEntityType(EntityTypeEnum::ICE))
+    addIceLayer(entityController, targetCoordinates, false);
+  if (entityInfo.CanBeMoved() || entityInfo.hasIceLayer) AddDirectionController(entityController);
+  if (entityInfo.CanBeRotated()) {
+    if (GameSharedData* shared = entityController.sharedData)
+      addRotationController(*shared, entityController);
+    else
+      VantorUtils::LogError("EntityGenerator: no play state for the rotation control");
+  }
+
+  // The behaviour of each type. Each case is filled in when its behaviour
+  // class is written; until then the entity has only its controller.
+  switch (entityInfo.entityType) {
+    case EntityTypeEnum::STAR:
+    case EntityTypeEnum::GAP_STAR:
+      // StarController(controller) -> entityController.starController
+      break;
+    case EntityTypeEnum::PLANT:
+      // PlantController(controller) -> entityController.plantController
+      break;
+    case EntityTypeEnum::LENS:
+      // LensController(controller, *entityInfo.resource, lights)
+      //   -> entityController.lensController
+      break;
+    case EntityTypeEnum::MIRROR:
+      // MirrorController(controller) -> entityController.mirrorController
+      break;
+    case EntityTypeEnum::PRISM:
+      // PrismController(controller, sharedData, the object's child "Prism")
+      //   -> entityController.prismController
+      break;
+    case EntityTypeEnum::WOOD:
+      // WoodController(controller) -> entityController.woodController
+      break;
+    case EntityTypeEnum::WATER_SOURCE:
+      // WaterSourceController(controller) -> entityController.liquidController
+      break;
+    case EntityTypeEnum::WATER_PUDDLE:
+      // WaterPuddleController(controller) -> entityController.liquidController
+      break;
+    case EntityTypeEnum::WATER_FALL:
+      // WaterFallController(controller) -> entityController.liquidController
+      break;
+    default:
+      // NONE, GAP, OBSIDIAN, OBSIDIAN_HALF, STONE, ICE, FIRE and unknown
+      // types have no behaviour of their own.
+      break;
+  }
+
+  entityController.OnEntityInitialized();
+}
+
+engine::Node* EntityGenerator::addIceLayer(EntityController& entityController,
+                                           engine::Vec3 targetCoordinates, bool instantiate) {
+  engine::Node* entity = entityController.node();
+  engine::Node* ice = entity;
+  if (instantiate) {
+    ice = PrefabHelper::generatePrefab(XConst::PREFAB_LAYER_ICE, entity);
+    if (!ice) return nullptr;
+    const bool plant = entityController.entityInfo &&
+                       entityController.entityInfo->IsEntityType(EntityTypeEnum::PLANT);
+    // A plant is twice as tall as a block, so its layer is too, centred on it.
+    if (plant) ice->setLocalScale({1, 2, 1});
+    ice->setPosition({targetCoordinates.x, plant ? 0.5f : 0.0f, targetCoordinates.z});
+    ice->setLocalRotation(entity->localRotation());
+  }
+  // IceController(entityController, *ice) -> entityController.iceController,
+  // once the ice behaviour is written.
+  return ice;
+}
+
+void EntityGenerator::AddDirectionController(EntityController& entityController) {
+  if (entityController.sharedData)
+    entityController.directionController = entityController.sharedData->directionController;
+}
+
+void EntityGenerator::addRotationController(GameSharedData& sharedData,
+                                            EntityController& entityController) {
+  entityController.rotationController = sharedData.rotationController;
+  PrefabHelper::generatePrefab(
+      sharedData.currentBiomePath + std::string(XConst::PREFAB_ROTATION_PLATFORM),
+      entityController.node());
+}
+
+}  // namespace tarsel
