@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Selectable.h"
 #include "engine/input/SelectionSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/Scripts/GameController/GameController.h"
@@ -80,9 +81,9 @@ void EntityController::OnEntityInitialized() {
 void EntityController::HookUpSelection() {
   selectable = node()->getComponent<engine::Selectable>();
   if (!selectable) {
-    // Taps are picked by ray casts, so an entity without a collider gets one
-    // before it can be selected. (The box collider joins once the physics
-    // module provides it.)
+    // Taps are picked by ray casts, so an entity without a collider gets a
+    // box the size of its cell before it can be selected.
+    if (!node()->getComponent<engine::Collider>()) node()->addComponent<engine::BoxCollider>();
     selectable = node()->addComponent<engine::Selectable>();
   }
   // Fresh events: handlers of an earlier set-up (a template's or a reused

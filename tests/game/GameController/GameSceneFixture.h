@@ -1,0 +1,198 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/SelectionSystem.h"
+#include "engine/math/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/FrameStages.h"
+#include "engine/time/Scheduler.h"
+#include "game/Scripts/GameController/FrameListener.h"
+#include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameSharedData.h"
+#include "game/level/LevelUtils.h"
+#include "game/profile/PlayerController.h"
+
+namespace tarsel::testing_game {
+
+// A level file's text: `items` is the inside of mapItemList.
+inline std::string LevelText(int moveCount, const std::string& items = "", int mapSize = 3) {
+  return R"({"levelShortName": "lvl_7", "levelName": "Fixture", "mapSize": )" +
+         std::to_string(mapSize) + R"(, "moveCount": )" + std::to_string(moveCount) +
+         R"(, "mapItemList": [)" + items + "]}";
+}
+// One entry of mapItemList.
+inline std::string Item(int type, int x, int z, const std::string& extra = "") {
+  return R"({"entityType": )" + std::to_string(type) + R"(, "x": )" + std::to_string(x) +
+         R"(, "z": )" + std::to_string(z) + extra + "}";
+}
+inline std::string Stars(int count) {
+  std::string items;
+  for (int i = 0; i < count; ++i)
+    items += (i ? "," : "") + Item(100, i, 0);
+  return items;
+}
+
+// Counts the frame calls it gets.
+struct CountingListener : FrameListener {
+  int starts = 0, updates = 0, lateUpdates = 0, fixedUpdates = 0;
+  void onStart() override { ++starts; }
+  void onUpdate() override { ++updates; }
+  void onLateUpdate() override { ++lateUpdates; }
+  void onFixedUpdate() override { ++fixedUpdates; }
+};
+
+// The gameplay scene built in code, with the engine services the controller
+// uses, a content folder of plain templates, an empty profile and levels
+// served from `levels` (resource path -> text).
+class GameSceneFixture : public ::testing::Test, public engine::FrameStages {
+ protected:
+  static constexpr int kLightIndicatorTemplates = 7;
+  static constexpr int kWaterIndicatorTemplates = 12;
+
+  GameSceneFixture() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarsel-game-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir_ = pattern;
+    PlayerController::ResetForDataDirectory((dir_ / "profile").string());
+    std::filesystem::create_directories(dir_ / "profile");
+    writeContent();
+    resources = std::make_unique<engine::Resources>(engine::ResourceRoot(dir_ / "content"));
+    scene.setService(resources.get());
+    scene.setService(&clock);
+    scene.setService(&scheduler);
+    selection = std::make_unique<engine::SelectionSystem>(scene);
+    engine::Random::seed(7);
+    previousProvider_ = LevelUtils::SetTextProvider([this](const std::string& path) {
+      const auto it = levels.find(path);
+      return it == levels.end() ? std::nullopt : std::optional<std::string>(it->second);
+    });
+    buildScene();
+  }
+
+  ~GameSceneFixture() override {
+    scene.clear();
+    selection.reset();
+    LevelUtils::SetTextProvider(std::move(previousProvider_));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // Level `index` (counted from 0) of the profile, and makes it current.
+  void SetLevel(int index, const std::string& text) {
+    levels["_TarselContent/XLevels/" + std::to_string(index + 1)] = text;
+    PlayerController::GetInstance().SetCurrentLevelIndex(index);
+  }
+
+  // Attaches the controller; its start-up runs in the first frame.
+  GameController& Start() {
+    controller = controllerNode->addComponent<GameController>();
+    Frame(0);
+    return *controller;
+  }
+  GameSharedData& shared() { return *controller->sharedData; }
+
+  void Frame(float seconds) { loop.runFrame(seconds); }
+  // Frames of `step` seconds until `seconds` have passed.
+  void Run(float seconds, float step = 0.05f) {
+    for (float t = 0; t + step / 2 < seconds; t += step)
+      Frame(step);
+  }
+
+  // FrameStages: the engine's frame, as the app runs it.
+  void fixedObjects() override {
+    scene.startPending();
+    scene.fixedUpdate();
+  }
+  void updateObjects() override {
+    scene.startPending();
+    scene.update();
+  }
+  void runScheduled(float dt) override { scheduler.advance(dt); }
+  void lateUpdateObjects() override { scene.lateUpdate(); }
+  void flushDestroys() override { scene.flushDestroys(); }
+
+  engine::Scene scene{"ScGame"};
+  engine::Clock clock;
+  engine::Scheduler scheduler;
+  engine::FrameLoop loop{clock, *this};
+  std::unique_ptr<engine::Resources> resources;
+  std::unique_ptr<engine::SelectionSystem> selection;
+  std::map<std::string, std::string> levels;
+
+  engine::Node* root = nullptr;
+  engine::Node* controllerNode = nullptr;
+  engine::Node* prefabMap = nullptr;
+  engine::Node* entities = nullptr;
+  engine::Node* platforms = nullptr;
+  engine::Node* indicators = nullptr;
+  engine::Node* touchInput = nullptr;
+  engine::Node* nonSelectableVfx = nullptr;
+  engine::Node* vfxStars = nullptr;
+  engine::Node* vfxLevelSuccess = nullptr;
+  GameController* controller = nullptr;
+
+ private:
+  void writeTemplate(const std::string& path) {
+    const auto file = dir_ / "content" / (path + ".json");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"name": ")" << file.stem().string() << R"("})";
+  }
+
+  void writeContent() {
+    const std::string inGame = "_TarselContent/XPrefabs/InGame/";
+    for (int i = 0; i < kLightIndicatorTemplates; ++i)
+      writeTemplate(inGame + "ResourceIndicators/Light/light" + std::to_string(i));
+    for (int i = 0; i < kWaterIndicatorTemplates; ++i)
+      writeTemplate(inGame + "ResourceIndicators/Water/water" + std::to_string(i));
+    for (const char* biome : {"mapWall", "entityStar", "entityNone", "water", "layerIce"})
+      writeTemplate(inGame + "biomes/" + biome);
+    for (const char* own : {"platform", "entityStone", "entityMirror", "entityPrism", "entityPlant",
+                            "entityLens", "entityWood", "RotationPlatform"})
+      writeTemplate(inGame + "biomes/forest/" + own);
+  }
+
+  void buildScene() {
+    root = scene.createNode("_DevGameScene");
+    engine::Node* canvas = root->createChild("Canvas");
+    canvas->createChild("Dialogs");
+    engine::Node* mapCenter = root->createChild("MapCenter");
+    engine::Node* camera = mapCenter->createChild("MainCamera");
+    camera->createChild("AudioHolder");
+    camera->createChild("TutorialHand");
+    vfxStars = mapCenter->createChild("VfxStars");
+    for (int i = 0; i < 2; ++i)
+      vfxStars->createChild("star" + std::to_string(i))->createChild("sparks");
+    vfxLevelSuccess = mapCenter->createChild("VfxLevelSuccess");
+    vfxLevelSuccess->createChild("fireworks");
+    controllerNode = root->createChild("GameController");
+    prefabMap = root->createChild("PrefabMap");
+    platforms = prefabMap->createChild("platforms");
+    prefabMap->createChild("walls");
+    prefabMap->createChild("liquids");
+    entities = prefabMap->createChild("entities");
+    indicators = prefabMap->createChild("indicators");
+    for (const char* name :
+         {"lights", "Direction", "TouchConsumingLayer", "Rotation", "easterEggs", "TutorialHand"})
+      prefabMap->createChild(name);
+    nonSelectableVfx = prefabMap->createChild("NonSelectableVfx");
+    root->createChild("Agents");
+    touchInput = root->createChild("TouchInput");
+  }
+
+  std::filesystem::path dir_;
+  LevelUtils::TextProvider previousProvider_;
+};
+
+}  // namespace tarsel::testing_game
