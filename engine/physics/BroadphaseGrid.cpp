@@ -1,0 +1,97 @@
+#include "engine/physics/BroadphaseGrid.h"
+
+namespace engine {
+
+void BroadphaseGrid::reset(float minX, float minZ, float maxX, float maxZ, float cellSize) {
+  cell_ = cellSize;
+  inv_ = 1.0f / cellSize;
+  // Borders at half cells: a cell is centred on a multiple of the cell size.
+  originX_ = (std::floor(minX * inv_ - 0.5f) + 0.5f) * cell_;
+  originZ_ = (std::floor(minZ * inv_ - 0.5f) + 0.5f) * cell_;
+  nx_ = std::max(1, static_cast<int>(std::ceil((maxX - originX_) * inv_)));
+  nz_ = std::max(1, static_cast<int>(std::ceil((maxZ - originZ_) * inv_)));
+  cells_.assign(static_cast<size_t>(nx_) * nz_, {});
+  always_.clear();
+  entries_.clear();
+  outside_ = 0;
+}
+
+bool BroadphaseGrid::cellRange(Vec3 min, Vec3 max, float shrink, int& x0, int& z0, int& x1,
+                               int& z1) const {
+  float fx0 = (min.x - originX_) * inv_ + shrink, fx1 = (max.x - originX_) * inv_ - shrink;
+  float fz0 = (min.z - originZ_) * inv_ + shrink, fz1 = (max.z - originZ_) * inv_ - shrink;
+  // Written so that NaN bounds fail too.
+  if (!(fx1 >= 0 && fz1 >= 0 && fx0 < nx_ && fz0 < nz_)) return false;
+  x0 = toCell(fx0, 0, nx_);
+  z0 = toCell(fz0, 0, nz_);
+  x1 = toCell(fx1, x0, nx_);
+  z1 = toCell(fz1, z0, nz_);
+  return true;
+}
+
+void BroadphaseGrid::set(int id, Vec3 min, Vec3 max) {
+  if (id >= static_cast<int>(entries_.size())) entries_.resize(static_cast<size_t>(id) + 1);
+  Entry next;
+  bool inside = !cells_.empty() && min.x >= originX_ && min.z >= originZ_ &&
+                max.x <= originX_ + nx_ * cell_ && max.z <= originZ_ + nz_ * cell_;
+  if (inside && cellRange(min, max, kEdge, next.x0, next.z0, next.x1, next.z1) &&
+      (next.x1 - next.x0 + 1) * (next.z1 - next.z0 + 1) <= kMaxCells) {
+    next.place = Place::Cells;
+  } else {
+    next.place = Place::Always;
+    next.outside = !inside;
+  }
+  Entry& cur = entries_[id];
+  if (cur.place == next.place && cur.outside == next.outside &&
+      (next.place == Place::Always ||
+       (cur.x0 == next.x0 && cur.z0 == next.z0 && cur.x1 == next.x1 && cur.z1 == next.z1))) {
+    return;
+  }
+  remove(id);
+  if (next.place == Place::Cells) {
+    for (int z = next.z0; z <= next.z1; ++z) {
+      for (int x = next.x0; x <= next.x1; ++x)
+        cells_[z * nx_ + x].push_back(id);
+    }
+  } else {
+    always_.push_back(id);
+    if (next.outside) ++outside_;
+  }
+  entries_[id] = next;
+}
+
+void BroadphaseGrid::remove(int id) {
+  if (id < 0 || id >= static_cast<int>(entries_.size())) return;
+  Entry& e = entries_[id];
+  if (e.place == Place::Cells) {
+    for (int z = e.z0; z <= e.z1; ++z) {
+      for (int x = e.x0; x <= e.x1; ++x)
+        erase(cells_[z * nx_ + x], id);
+    }
+  } else if (e.place == Place::Always) {
+    erase(always_, id);
+    if (e.outside) --outside_;
+  }
+  e = Entry{};
+}
+
+bool BroadphaseGrid::clipSlab(float o, float d, float lo, float hi, float& t0, float& t1) {
+  if (d == 0) return o >= lo && o <= hi;
+  float a = (lo - o) / d, b = (hi - o) / d;
+  if (a > b) std::swap(a, b);
+  t0 = std::max(t0, a);
+  t1 = std::min(t1, b);
+  return t0 <= t1;
+}
+
+void BroadphaseGrid::erase(std::vector<int>& list, int id) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == id) {
+      list[i] = list.back();
+      list.pop_back();
+      return;
+    }
+  }
+}
+
+}  // namespace engine

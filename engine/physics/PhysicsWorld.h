@@ -1,0 +1,211 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/math/Ray.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/BroadphaseGrid.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/WorldShape.h"
+
+namespace engine {
+
+class Behaviour;
+class Collider;
+class Component;
+class Node;
+class RigidBody;
+
+// Bit i stands for layer i.
+constexpr uint32_t kAllLayers = 0xffffffffu;
+
+// The per-scene physics service: the app creates one, hands it to the scene
+// with scene.setService<PhysicsWorld>(&world) and calls step() once per fixed
+// step, right after the behaviours' onFixedUpdate. Colliders and bodies join
+// it by themselves when they become active (or when the world is set, for
+// those that were active before). Destroying the world releases them so a
+// later world can take them in.
+//
+// Contacts: two colliders touch when they overlap or are at most
+// kContactOffset apart and their layers collide. Each step diffs the touching
+// pairs with the previous step's and delivers, in this order, the ended pairs,
+// the new pairs and the continuing pairs, each list sorted by the colliders'
+// registration slots. Each side goes to the nearest node (the collider's own or
+// an ancestor) that has a behaviour whose receivesContacts() is true, and to
+// every such behaviour on that node (enabled or not); a receiver node that is
+// inactive or pending destroy hears nothing. A collider that is disabled,
+// deactivated or destroyed ends its contacts in the next step's delivery; the
+// side whose own node has been deleted is not told.
+//
+// Queries see every collider (place, layer) as of the last step, plus
+// colliders that were added, changed or moved recently, which are checked on
+// each query. A collider that stood still for a second and is then moved by
+// code is seen by queries from the next step on, or at once after
+// syncTransforms().
+class PhysicsWorld {
+ public:
+  static constexpr float kContactOffset = 0.01f;
+  static constexpr float kDefaultGravity = -9.81f;
+
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Moves dynamic bodies by dt seconds, then finds and delivers the contacts.
+  // A negative or non-finite dt is refused with an error and taken as 0.
+  void step(float dt);
+
+  Vec3 gravity() const { return gravity_; }
+  void setGravity(Vec3 g) { gravity_ = g; }
+
+  // Whether colliders on layers a and b can touch (symmetric, all true at
+  // first). Changes take effect on the next step.
+  void setLayerCollision(int a, int b, bool collide);
+  bool layersCollide(int a, int b) const;
+
+  // The nearest hit along the ray within maxDistance. dir need not be unit
+  // length; a zero or non-finite ray hits nothing.
+  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 dir,
+                                    float maxDistance = std::numeric_limits<float>::infinity(),
+                                    uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+  std::optional<RaycastHit> raycast(const Ray& ray,
+                                    float maxDistance = std::numeric_limits<float>::infinity(),
+                                    uint32_t layerMask = kAllLayers, bool hitTriggers = true) {
+    return raycast(ray.origin, ray.direction, maxDistance, layerMask, hitTriggers);
+  }
+  // Every hit, nearest first.
+  std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 dir,
+                                     float maxDistance = std::numeric_limits<float>::infinity(),
+                                     uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+  // Colliders that meet the sphere, in registration-slot order.
+  std::vector<Collider*> overlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
+                                       bool hitTriggers = true);
+  // The same into a caller's vector (cleared first), so a hot loop need not
+  // allocate; returns the count.
+  size_t overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                       uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+  // Nearest point of the collider to a world point; the point itself when it
+  // is inside. Uses the collider's current transform.
+  Vec3 closestPoint(const Collider& collider, Vec3 point) const;
+
+  // Re-reads every collider's transform now.
+  void syncTransforms();
+
+  // Registered colliders that are enabled and active.
+  size_t colliderCount() const { return liveCount_; }
+  // Touching pairs found by the last step.
+  size_t contactCount() const { return contacts_.size(); }
+
+ private:
+  friend class Collider;
+  friend class RigidBody;
+
+  struct Slot {
+    Collider* collider = nullptr;  // nullptr once the collider is deleted
+    Node* node = nullptr;
+    int nodeId = 0;
+    uint64_t transformVersion = 0;
+    uint32_t shapeVersion = 0;
+    // Bumped whenever the collider stops being live, so events computed
+    // before that can be recognised as stale.
+    uint32_t generation = 0;
+    uint32_t layerBit = 1;
+    int layer = 0;
+    uint32_t stamp = 0;  // de-duplicates a query's candidates
+    int moverAge = -1;   // steps since it last moved; -1 when not in movers_
+    uint64_t receiverEpoch = 0;
+    Node* receiver = nullptr;  // valid while receiverEpoch == epoch_
+    bool live = false;         // registered, enabled and active
+    bool trigger = false;
+    bool dirty = false;   // its pairs must be tested again in the next step
+    bool placed = false;  // has finite bounds and sits in the grid
+  };
+  struct BodyEntry {
+    RigidBody* body;
+    bool live;
+  };
+  enum class EventKind : uint8_t { Begin, Stay, End };
+  struct Event {
+    uint64_t key;
+    uint32_t genA, genB;
+  };
+  // A behaviour about to hear a contact, remembered with where it sat.
+  struct Receiving {
+    Component* component;
+    Behaviour* behaviour;
+    const std::type_info* type;
+    size_t index;
+  };
+
+  // Called by the components.
+  void enableCollider(Collider& c);
+  void disableCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void colliderShapeChanged(Collider& c);
+  void enableBody(RigidBody& b);
+  void disableBody(RigidBody& b);
+  void removeBody(RigidBody& b);
+  static void wait(Component* member);
+  static void stopWaiting(Component* member);
+
+  void adoptWaiting();
+  bool refreshSlot(int s, bool force = false);
+  void refreshLayer(int s);
+  void place(int s);
+  void rebuildGridIfNeeded();
+  void syncAll();
+  void syncForQuery();
+  void integrate(float dt);
+  void resolvePenetrations(RigidBody& body);
+  void findContacts();
+  void deliver(const std::vector<Event>& events, EventKind kind);
+  void deliverSide(EventKind kind, int self, int other);
+  bool stillAttached(Node* receiver, const Receiving& r) const;
+  Node* receiverFor(int s, Node* selfNode);
+  Behaviour* asBehaviour(Component* c);
+  bool validRay(Vec3& origin, Vec3& dir, float maxDistance) const;
+  RaycastHit makeHit(int s, Vec3 origin, Vec3 dir, float distance, Vec3 normal) const;
+
+  std::vector<Slot> slots_;
+  std::vector<WorldShape> shapes_;  // by slot
+  std::vector<int> freeSlots_;      // lowest last
+  std::vector<int> retired_;        // deleted, freed after the next step's delivery
+  std::vector<int> movers_;
+  size_t liveCount_ = 0;
+  BroadphaseGrid grid_;
+  bool gridStale_ = true;
+
+  std::vector<BodyEntry> bodies_;
+  Vec3 gravity_{0, kDefaultGravity, 0};
+  uint32_t layerMasks_[32];
+  bool layerTableChanged_ = false;
+
+  std::vector<uint64_t> contacts_;     // sorted pair keys (low slot << 32 | high slot)
+  std::vector<uint64_t> pendingEnds_;  // pairs ended by a collider leaving
+  std::vector<Event> begins_, stays_, ends_;
+  std::vector<uint64_t> scratchKept_, scratchOld_, scratchFound_, scratchMerged_;
+  std::vector<int> scratchSlots_;
+  std::vector<int> freeAfterStep_;
+  std::vector<Receiving> scratchReceivers_;
+
+  uint32_t stamp_ = 0;
+  // Bumped whenever a collider stops being live; receivers cached under an
+  // older epoch are looked up again.
+  uint64_t epoch_ = 1;
+  bool stepping_ = false;
+
+  // Which component types are behaviours, so delivery needs no dynamic_cast.
+  struct TypeEntry {
+    const std::type_info* type = nullptr;
+    uint8_t kind = 0;  // 1: not a behaviour, 2: behaviour by static_cast, 3: needs dynamic_cast
+  };
+  std::vector<TypeEntry> types_;
+  size_t typeCount_ = 0;
+};
+
+}  // namespace engine
