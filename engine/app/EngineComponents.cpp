@@ -1,5 +1,9 @@
 #include "engine/app/EngineComponents.h"
 
+#include "engine/input/Selectable.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/resources/MemberReader.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
@@ -14,6 +18,68 @@ bool finish(MemberReader& r, std::string& error) {
   if (r.ok()) return true;
   error = r.error();
   return false;
+}
+
+bool readBoxCollider(Node& node, const nlohmann::json& members, std::string& error) {
+  Vec3 center{}, size{1, 1, 1};
+  bool trigger = false, enabled = true;
+  MemberReader r = MemberReader::component(members);
+  r.read("center", center).read("size", size).read("isTrigger", trigger).read("enabled", enabled);
+  if (r.ok() && !(size.x >= 0 && size.y >= 0 && size.z >= 0)) {
+    r.fail("size", "three sizes of 0 or more");
+  }
+  if (!finish(r, error)) return false;
+  auto* box = node.addComponent<BoxCollider>();
+  box->setCenter(center);
+  box->setSize(size);
+  box->setTrigger(trigger);
+  box->setEnabled(enabled);
+  return true;
+}
+
+bool readSphereCollider(Node& node, const nlohmann::json& members, std::string& error) {
+  Vec3 center{};
+  float radius = 0.5f;
+  bool trigger = false, enabled = true;
+  MemberReader r = MemberReader::component(members);
+  r.read("center", center)
+      .read("radius", radius)
+      .read("isTrigger", trigger)
+      .read("enabled", enabled);
+  if (r.ok() && !(radius >= 0)) r.fail("radius", "a radius of 0 or more");
+  if (!finish(r, error)) return false;
+  auto* sphere = node.addComponent<SphereCollider>();
+  sphere->setCenter(center);
+  sphere->setRadius(radius);
+  sphere->setTrigger(trigger);
+  sphere->setEnabled(enabled);
+  return true;
+}
+
+bool readRigidBody(Node& node, const nlohmann::json& members, std::string& error) {
+  bool gravity = true, kinematic = false;
+  float mass = 1, drag = 0;
+  MemberReader r = MemberReader::component(members);
+  r.read("useGravity", gravity)
+      .read("isKinematic", kinematic)
+      .read("mass", mass)
+      .read("drag", drag);
+  if (r.ok() && !(mass > 0)) r.fail("mass", "a positive mass");
+  if (r.ok() && !(drag >= 0)) r.fail("drag", "a drag of 0 or more");
+  if (!finish(r, error)) return false;
+  auto* body = node.addComponent<RigidBody>();
+  body->setUseGravity(gravity);
+  body->setKinematic(kinematic);
+  body->setMass(mass);
+  body->setDrag(drag);
+  return true;
+}
+
+bool readSelectable(Node& node, const nlohmann::json& members, std::string& error) {
+  MemberReader r = MemberReader::component(members);
+  if (!finish(r, error)) return false;
+  node.addComponent<Selectable>();
+  return true;
 }
 
 bool readImage(Node& node, const nlohmann::json& members, std::string& error) {
@@ -108,6 +174,10 @@ bool readTweenAnimation(Node& node, const nlohmann::json& members, std::string& 
 }  // namespace
 
 void registerEngineComponents(ComponentRegistry& registry) {
+  registry.add("BoxCollider", readBoxCollider);
+  registry.add("SphereCollider", readSphereCollider);
+  registry.add("RigidBody", readRigidBody);
+  registry.add("Selectable", readSelectable);
   registry.add("Image", readImage);
   registry.add("Camera", readCamera);
   registry.add("TweenAnimation", readTweenAnimation);

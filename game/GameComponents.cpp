@@ -1,0 +1,30 @@
+#include "game/GameComponents.h"
+
+#include "engine/resources/MemberReader.h"
+#include "engine/scene/Node.h"
+#include "game/Scripts/GameController/GameController.h"
+
+namespace tarsel {
+namespace {
+
+template <class T>
+engine::ComponentRegistry::Reader plainReader() {
+  return [](engine::Node& node, const nlohmann::json& members, std::string& error) {
+    engine::MemberReader r = engine::MemberReader::component(members);
+    r.rejectUnknown();
+    if (!r.ok()) {
+      error = r.error();
+      return false;
+    }
+    node.addComponent<T>();
+    return true;
+  };
+}
+
+}  // namespace
+
+void registerGameComponents(engine::ComponentRegistry& registry) {
+  registry.add("GameController", plainReader<GameController>());
+}
+
+}  // namespace tarsel

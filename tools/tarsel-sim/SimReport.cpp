@@ -1,0 +1,122 @@
+#include "tools/tarsel-sim/SimReport.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/scene/Node.h"
+#include "game/Scripts/Entity/EntityController.h"
+#include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameSharedData.h"
+#include "game/level/GameLevel.h"
+#include "game/level/MapEntity.h"
+
+namespace tarsel {
+namespace {
+
+const char* stateName(int32_t state) {
+  switch (state) {
+    case GameSharedData::STATE_INTRO:
+      return "STATE_INTRO";
+    case GameSharedData::STATE_PLAYING:
+      return "STATE_PLAYING";
+    case GameSharedData::STATE_COMPLETED_FAIL:
+      return "STATE_COMPLETED_FAIL";
+    case GameSharedData::STATE_OUTRO:
+      return "STATE_OUTRO";
+    case GameSharedData::STATE_COMPLETED_SUCCESS:
+      return "STATE_COMPLETED_SUCCESS";
+  }
+  return "UNKNOWN";
+}
+
+std::string typeName(EntityTypeEnum type) {
+  switch (type) {
+    case EntityTypeEnum::NONE:
+      return "NONE";
+    case EntityTypeEnum::GAP:
+      return "GAP";
+    case EntityTypeEnum::GAP_STAR:
+      return "GAP_STAR";
+    case EntityTypeEnum::PLANT:
+      return "PLANT";
+    case EntityTypeEnum::LENS:
+      return "LENS";
+    case EntityTypeEnum::MIRROR:
+      return "MIRROR";
+    case EntityTypeEnum::PRISM:
+      return "PRISM";
+    case EntityTypeEnum::OBSIDIAN_HALF:
+      return "OBSIDIAN_HALF";
+    case EntityTypeEnum::OBSIDIAN:
+      return "OBSIDIAN";
+    case EntityTypeEnum::STONE:
+      return "STONE";
+    case EntityTypeEnum::WOOD:
+      return "WOOD";
+    case EntityTypeEnum::WATER_SOURCE:
+      return "WATER_SOURCE";
+    case EntityTypeEnum::WATER_PUDDLE:
+      return "WATER_PUDDLE";
+    case EntityTypeEnum::WATER_FALL:
+      return "WATER_FALL";
+    case EntityTypeEnum::ICE:
+      return "ICE";
+    case EntityTypeEnum::FIRE:
+      return "FIRE";
+    case EntityTypeEnum::STAR:
+      return "STAR";
+  }
+  return "UNKNOWN_" + std::to_string(static_cast<int32_t>(type));
+}
+
+int childCount(const engine::Node* n) {
+  return n ? static_cast<int>(n->childCount()) : 0;
+}
+
+// The heading step 0–7 of the part that turns (first child, else the object).
+int rotationStep(const engine::Node& entity) {
+  const engine::Node& turning = entity.childCount() > 0 ? *entity.child(0) : entity;
+  float yaw = turning.eulerAngles().y;
+  int step = static_cast<int>(std::lround(yaw / 45.0f)) % 8;
+  return step < 0 ? step + 8 : step;
+}
+
+}  // namespace
+
+nlohmann::ordered_json buildSimReport(const GameController& controller, double simSeconds) {
+  nlohmann::ordered_json report;
+  const GameSharedData* shared = controller.sharedData.get();
+  const GameLevel* level = controller.gameLevel.get();
+  report["levelName"] = level ? level->levelName : "";
+  report["mapSize"] = level ? level->mapSize : 0;
+  if (shared) {
+    report["state"] = stateName(shared->currentState);
+    report["movesLeft"] = shared->movesLeft;
+    report["bonusMovesLeft"] = shared->bonusMovesLeft;
+    report["starsTotal"] = shared->starsTotal;
+    report["starsLeft"] = shared->starsLeft;
+    report["fruitsTotal"] = shared->fruitsTotal;
+    report["fruitsLeft"] = shared->fruitsLeft;
+    report["maxPossibleLiquidFallCount"] = shared->maxPossibleLiquidFallCount;
+  }
+  report["platforms"] = childCount(controller.tPlatforms);
+  report["walls"] = childCount(controller.tWalls);
+  nlohmann::ordered_json entities = nlohmann::ordered_json::array();
+  if (shared) {
+    for (const EntityController* e : shared->entityList) {
+      if (!e || !e->node() || !e->entityInfo) continue;
+      engine::Vec3 p = e->node()->position();
+      nlohmann::ordered_json item;
+      item["type"] = typeName(e->entityInfo->entityType);
+      item["cell"] = {std::lround(p.x), std::lround(p.z)};
+      item["rotation"] = rotationStep(*e->node());
+      item["hasIceLayer"] = e->entityInfo->hasIceLayer;
+      entities.push_back(std::move(item));
+    }
+  }
+  report["entities"] = std::move(entities);
+  report["simSeconds"] = simSeconds;
+  return report;
+}
+
+}  // namespace tarsel

@@ -1,0 +1,152 @@
+// tarsel-sim: plays a level without a window and prints what happened as JSON.
+//
+//   tarsel-sim --level N | --level-file PATH [--data-dir DIR] [--seed S] [--seconds T]
+//
+// Exit status: 0 after a run, 2 when the level cannot be played (no such
+// level, malformed file, bad arguments).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/app/HeadlessHost.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileOps.h"
+#include "game/GameComponents.h"
+#include "game/Scripts/GameController/GameController.h"
+#include "game/kit/FileController.h"
+#include "game/kit/XConst.h"
+#include "game/level/GameLevelJson.h"
+#include "game/level/LevelUtils.h"
+#include "game/profile/PlayerController.h"
+#include "tools/tarsel-sim/SimReport.h"
+
+namespace {
+
+struct Options {
+  int level = 0;  // number shown to the player, from 1
+  std::string levelFile;
+  std::string dataDir;
+  uint64_t seed = 1;
+  double seconds = 1.0;
+};
+
+constexpr int kExitUnplayable = 2;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "tarsel-sim: %s\n", message.c_str());
+  return kExitUnplayable;
+}
+
+const char* kUsage =
+    "usage: tarsel-sim (--level N | --level-file PATH) [--data-dir DIR] [--seed S] "
+    "[--seconds T]";
+
+std::optional<std::string> parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    std::optional<std::string> v;
+    try {
+      if (arg == "--level" && (v = value())) {
+        size_t used = 0;
+        o.level = std::stoi(*v, &used);
+        if (used != v->size() || o.level < 1) return "--level takes a level number from 1";
+      } else if (arg == "--level-file" && (v = value())) {
+        o.levelFile = *v;
+      } else if (arg == "--data-dir" && (v = value())) {
+        o.dataDir = *v;
+      } else if (arg == "--seed" && (v = value())) {
+        o.seed = std::stoull(*v);
+      } else if (arg == "--seconds" && (v = value())) {
+        o.seconds = std::stod(*v);
+        if (!(o.seconds >= 0) || o.seconds > 3600) return "--seconds takes 0 to 3600";
+      } else if (arg == "--help" || arg == "-h") {
+        return std::string(kUsage);
+      } else {
+        return "unknown or incomplete argument '" + arg + "'\n" + kUsage;
+      }
+    } catch (const std::exception&) {
+      return "bad value for " + arg;
+    }
+  }
+  if ((o.level > 0) == !o.levelFile.empty()) return "give exactly one of --level and --level-file";
+  return std::nullopt;
+}
+
+// A data directory of its own that disappears after the run, so the
+// player's real profile is never touched.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarsel-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tarsel;
+  Options opt;
+  if (auto problem = parse(argc, argv, opt)) return fail(*problem);
+  engine::Log::setQuiet(true);
+
+  TempDir temp;
+  std::string dataDir = opt.dataDir.empty() ? temp.path() : opt.dataDir;
+  if (dataDir.empty()) return fail("cannot make a temporary data directory");
+  PlayerController::ResetForDataDirectory(dataDir);
+
+  engine::HeadlessHost host({}, opt.seed);
+  engine::Resources& resources = host.runtime().resources();
+  registerGameComponents(resources.components());
+
+  // The level to play becomes the profile's current level, as the menu does.
+  int levelIndex = opt.level - 1;
+  std::string levelText;
+  if (!opt.levelFile.empty()) {
+    engine::FileRead read = engine::FileOps::readFile(opt.levelFile);
+    if (!read.ok()) return fail(read.missing ? opt.levelFile + ": no such file" : read.error);
+    levelText = read.bytes;
+    std::string error;
+    if (!GameLevelJson::Parse(levelText, opt.levelFile, &error)) return fail(error);
+    levelIndex = 0;
+    std::string path = std::string(LevelUtils::LEVEL_PATH) + "1";
+    LevelUtils::SetTextProvider(
+        [path, levelText, &resources](const std::string& p) -> std::optional<std::string> {
+          if (p == path) return levelText;
+          return resources.loadText(p);
+        });
+  } else {
+    LevelUtils::SetTextProvider(LevelUtils::FromResources(resources));
+    std::string error;
+    if (!LevelUtils::GetLevel(levelIndex, &error)) {
+      return fail(error.empty() ? "no such level: " + std::to_string(opt.level) : error);
+    }
+  }
+  FileController::Write(XConst::KEY_GAMEPLAY_LEVEL, int32_t{levelIndex});
+
+  std::string sceneError;
+  if (!host.runtime().loadScene(XConst::SCENE_GAMEPLAY, &sceneError)) return fail(sceneError);
+  engine::Node* root = host.scene().find(GameController::GO_ROOT);
+  GameController* controller = root ? root->getComponentInChildren<GameController>(true) : nullptr;
+  if (!controller) return fail("the gameplay scene has no GameController");
+
+  host.advanceSeconds(opt.seconds);
+  std::printf("%s\n", buildSimReport(*controller, host.elapsedSeconds()).dump(2).c_str());
+  return 0;
+}
