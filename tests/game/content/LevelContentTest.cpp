@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/resources/Resources.h"
+#include "game/kit/XConst.h"
+#include "game/level/GameLevel.h"
+#include "game/level/LevelUtils.h"
+#include "game/level/MapEntity.h"
+#include "tests/game/content/ContentSupport.h"
+
+namespace tarsel {
+namespace {
+
+using Type = EntityTypeEnum;
+
+constexpr int kShippedLevels = 5;
+
+// Cell steps of the eight headings: heading k is k x 45 degrees, +z turning
+// towards +x.
+constexpr int kStep[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+
+// The levels on paper: beams walk from cell to cell, mirrors reflect on their
+// heading's plane, plants and blocks stop light, stars let it through, half
+// obsidian lies under it. Enough to tell whether a written solution can work;
+// the headless player replays the real thing.
+class PaperBoard {
+ public:
+  struct Piece {
+    Type type;
+    int x, z, heading;
+    int emits = -1;
+    std::vector<int> needs;
+    bool gone = false;      // picked or killed star
+    bool complete = false;  // plant grown, star picked
+  };
+
+  explicit PaperBoard(const GameLevel& level) : size_(level.mapSize) {
+    for (const auto& e : level.mapItemList)
+      pieces_.push_back({e->entityType, e->x, e->z, static_cast<int>(e->currentRotation),
+                         e->resource ? e->resource->id : -1, needsOf(*e)});
+  }
+
+  // Lights the board; plants and stars that get everything complete. A
+  // complete plant stays complete, a picked star leaves the board.
+  void settle() {
+    std::map<size_t, std::set<int>> lit;
+    for (const Piece& p : pieces_)
+      if (p.type == Type::LENS && p.emits >= 0) shine(p, lit);
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+      Piece& p = pieces_[i];
+      if (p.complete || p.gone || p.needs.empty()) continue;
+      bool all = true;
+      for (int id : p.needs)
+        all = all && lit[i].count(id) > 0;
+      if (!all) continue;
+      p.complete = true;
+      if (isStar(p)) p.gone = true;
+    }
+  }
+
+  // "x,z:cw" and the like; false with the reason when the player could not do it.
+  bool play(const std::string& move, std::string& why) {
+    int x = 0, z = 0;
+    char comma = 0, colon = 0;
+    std::string op;
+    std::istringstream in(move);
+    if (!(in >> x >> comma >> z >> colon >> op) || comma != ',' || colon != ':') {
+      why = "not a move";
+      return false;
+    }
+    Piece* p = solidAt(x, z);
+    if (!p) {
+      why = "nothing to move there";
+      return false;
+    }
+    if (op == "cw" || op == "ccw") {
+      if (p->type != Type::LENS && p->type != Type::MIRROR) {
+        why = "only light sources and mirrors turn";
+        return false;
+      }
+      p->heading = (p->heading + (op == "cw" ? 1 : 7)) % 8;
+      return true;
+    }
+    const std::map<std::string, std::pair<int, int>> pushes = {
+        {"+x", {1, 0}}, {"-x", {-1, 0}}, {"+z", {0, 1}}, {"-z", {0, -1}}};
+    auto push = pushes.find(op);
+    if (push == pushes.end()) {
+      why = "unknown move " + op;
+      return false;
+    }
+    if (p->type != Type::STONE && p->type != Type::WOOD) {
+      why = "only stones and wooden blocks are pushed";
+      return false;
+    }
+    const int tx = x + push->second.first, tz = z + push->second.second;
+    if (!onBoard(tx, tz) || solidAt(tx, tz)) {
+      why = "the way is blocked";
+      return false;
+    }
+    // A block pushed onto a waiting star kills it.
+    for (Piece& star : pieces_)
+      if (isStar(star) && !star.gone && star.x == tx && star.z == tz) star.gone = true;
+    p->x = tx;
+    p->z = tz;
+    return true;
+  }
+
+  bool plantsComplete() const {
+    for (const Piece& p : pieces_)
+      if (p.type == Type::PLANT && !p.complete) return false;
+    return true;
+  }
+  bool starsPicked() const {
+    for (const Piece& p : pieces_)
+      if (isStar(p) && !p.complete) return false;
+    return true;
+  }
+
+ private:
+  static bool isStar(const Piece& p) { return p.type == Type::STAR || p.type == Type::GAP_STAR; }
+  static std::vector<int> needsOf(const MapEntity& e) {
+    std::vector<int> ids;
+    for (const auto& r : e.requirementList)
+      ids.push_back(r.id);
+    return ids;
+  }
+  bool onBoard(int x, int z) const { return x >= 0 && z >= 0 && x < size_ && z < size_; }
+  // What stands on a cell and is in the way of a push (stars are not).
+  Piece* solidAt(int x, int z) {
+    for (Piece& p : pieces_)
+      if (!p.gone && !isStar(p) && p.x == x && p.z == z) return &p;
+    return nullptr;
+  }
+
+  void shine(const Piece& source, std::map<size_t, std::set<int>>& lit) const {
+    int x = source.x, z = source.z;
+    int dx = kStep[source.heading][0], dz = kStep[source.heading][1];
+    for (int steps = 0; steps < 8 * size_; ++steps) {
+      x += dx;
+      z += dz;
+      if (!onBoard(x, z)) return;
+      bool passes = true;
+      for (size_t i = 0; i < pieces_.size() && passes; ++i) {
+        const Piece& p = pieces_[i];
+        if (p.gone || p.x != x || p.z != z) continue;
+        if (isStar(p) || p.type == Type::OBSIDIAN_HALF || p.type == Type::NONE) {
+          if (isStar(p)) lit[i].insert(source.emits);
+        } else if (p.type == Type::MIRROR) {
+          // r = d - 2 (d.n) n / (n.n); with these steps the factor is whole.
+          const int nx = kStep[p.heading][0], nz = kStep[p.heading][1];
+          const int dn = dx * nx + dz * nz;
+          if (dn == 0) return;  // edge-on: the beam just ends
+          const int k = 2 * dn / (nx * nx + nz * nz);
+          dx -= k * nx;
+          dz -= k * nz;
+        } else {
+          if (p.type == Type::PLANT) lit[i].insert(source.emits);
+          passes = false;
+        }
+      }
+      if (!passes) return;
+    }
+  }
+
+  int size_;
+  std::vector<Piece> pieces_;
+};
+
+class LevelContentTest : public ::testing::Test {
+ protected:
+  LevelContentTest() {
+    content::registerContentReaders(res.components());
+    previous = LevelUtils::SetTextProvider(LevelUtils::FromResources(res));
+  }
+  ~LevelContentTest() override { LevelUtils::SetTextProvider(previous); }
+
+  std::unique_ptr<GameLevel> level(int number) {
+    std::string error;
+    auto l = LevelUtils::GetLevel(number - 1, &error);
+    EXPECT_NE(l, nullptr) << "level " << number << ": " << error;
+    return l;
+  }
+
+  engine::Resources res{engine::ResourceRoot(content::resourceDir())};
+  LevelUtils::TextProvider previous;
+};
+
+TEST_F(LevelContentTest, ShippedLevelsKeepTheRulesTheGameReliesOn) {
+  for (int n = 1; n <= kShippedLevels; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    auto l = level(n);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->levelShortName, "lvl_" + std::to_string(n));
+    EXPECT_EQ(l->GetLevelIndex(), n);
+    EXPECT_GT(l->moveCount, 0);
+
+    int stars = 0, fruit = 0;
+    std::set<int> emitted;
+    std::set<std::pair<int, int>> cells;
+    for (const auto& e : l->mapItemList) {
+      SCOPED_TRACE("entry at " + std::to_string(e->x) + "," + std::to_string(e->z));
+      EXPECT_TRUE(e->x >= 0 && e->z >= 0 && e->x < l->mapSize && e->z < l->mapSize);
+      EXPECT_TRUE(cells.insert({e->x, e->z}).second) << "two entries on one cell";
+      EXPECT_NE(res.loadTemplate(e->GetEntityTypePath(l->GetBiomePath())), nullptr);
+      if (e->IsStar()) ++stars;
+      if (e->IsEntityType(Type::PLANT)) fruit += e->fruitCount;
+      const bool light = e->IsEntityType(Type::LENS);
+      if (light || e->IsEntityType(Type::WATER_SOURCE)) {
+        ASSERT_TRUE(e->resource.has_value()) << "a source without a resource cannot be built";
+        const int id = e->resource->id;
+        EXPECT_TRUE(light ? id >= 0 && id <= 4 : id >= 10 && id <= 19) << id;
+        // The first of two sources of one kind would show an empty board.
+        EXPECT_TRUE(emitted.insert(id).second) << "two sources of kind " << id;
+      } else {
+        EXPECT_FALSE(e->resource.has_value());
+      }
+      if (e->HasRequirementList()) {
+        EXPECT_FALSE(e->requirementList.empty());
+      } else {
+        EXPECT_TRUE(e->requirementList.empty());
+      }
+    }
+    // Every requirement is something a source of this level emits.
+    for (const auto& e : l->mapItemList)
+      for (const auto& r : e->requirementList) {
+        EXPECT_TRUE(emitted.count(r.id)) << "nothing emits kind " << r.id;
+        EXPECT_EQ(r.resourceType,
+                  r.id >= 10 ? MapEntityResource::TYPE_WATER : MapEntityResource::TYPE_LIGHT);
+      }
+    EXPECT_LE(stars, XConst::MAX_STAR_COUNT);
+    EXPECT_GE(fruit, 1) << "a level is won by its last fruit";
+  }
+
+  // The tutorial hands point at these cells.
+  auto first = level(XConst::TUTORIAL_LEVEL_ROTATING);
+  auto third = level(XConst::TUTORIAL_LEVEL_MOVING);
+  ASSERT_TRUE(first && third);
+  auto at = [](const GameLevel& l, int x, int z) -> const MapEntity* {
+    for (const auto& e : l.mapItemList)
+      if (e->x == x && e->z == z) return e.get();
+    return nullptr;
+  };
+  ASSERT_NE(at(*first, 3, 0), nullptr);
+  EXPECT_TRUE(at(*first, 3, 0)->CanBeRotated());
+  ASSERT_NE(at(*third, 1, 0), nullptr);
+  EXPECT_TRUE(at(*third, 1, 0)->IsEntityType(Type::STONE));
+}
+
+TEST_F(LevelContentTest, WrittenSolutionsWinEveryLevelAndPickEveryStar) {
+  std::ifstream file(TARSEL_SOURCE_DIR "/tests/game/content/solutions.json");
+  ASSERT_TRUE(file.good());
+  const nlohmann::json solutions = nlohmann::json::parse(file, nullptr, false);
+  ASSERT_TRUE(solutions.is_object());
+  EXPECT_EQ(solutions.size(), static_cast<size_t>(kShippedLevels));
+
+  for (int n = 1; n <= kShippedLevels; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const std::string key = std::to_string(n);
+    ASSERT_TRUE(solutions.contains(key));
+    EXPECT_FALSE(solutions[key].value("note", "").empty());
+    std::vector<std::string> moves;
+    std::istringstream in(solutions[key].value("moves", ""));
+    for (std::string m; in >> m;)
+      moves.push_back(m);
+    ASSERT_FALSE(moves.empty());
+
+    auto l = level(n);
+    ASSERT_NE(l, nullptr);
+    EXPECT_LE(static_cast<int>(moves.size()), l->moveCount) << "the budget must allow it";
+    PaperBoard board(*l);
+    board.settle();
+    EXPECT_FALSE(board.plantsComplete()) << "already won before the first move";
+    for (const std::string& move : moves) {
+      std::string why;
+      ASSERT_TRUE(board.play(move, why)) << move << ": " << why;
+      board.settle();
+    }
+    EXPECT_TRUE(board.plantsComplete());
+    EXPECT_TRUE(board.starsPicked());
+
+    // Until the first turn, level 1 offers only the clockwise arrow; until the
+    // first push, level 3 withholds the +x arrow and points at +z.
+    if (n == XConst::TUTORIAL_LEVEL_ROTATING) {
+      EXPECT_EQ(moves.front(), "3,0:cw");
+    }
+    if (n == XConst::TUTORIAL_LEVEL_MOVING) {
+      EXPECT_EQ(moves.front(), "1,0:+z");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarsel
