@@ -119,9 +119,10 @@ bool readCamera(Node& node, const nlohmann::json& members, std::string& error) {
 
 bool readTweenAnimation(Node& node, const nlohmann::json& members, std::string& error) {
   TweenAnimationDef def;
+  // "type" names the component itself; the kind of tween is its own member.
   std::string type = "Move", ease = "Linear", loopType = "Restart";
   MemberReader r = MemberReader::component(members);
-  r.read("type", type);
+  r.read("tween", type);
   // "id" belongs to the template format but is the tween's own name here.
   if (members.contains("id")) r.read("id", def.id);
   r.read("to", def.to)
@@ -146,7 +147,7 @@ bool readTweenAnimation(Node& node, const nlohmann::json& members, std::string& 
     if (auto t = tweenAnimationTypeFromName(type)) {
       def.type = *t;
     } else {
-      r.fail("type", "Move, LocalMove, LocalHeight, Scale, Rotate, LocalRotate or Fade");
+      r.fail("tween", "Move, LocalMove, LocalHeight, Scale, Rotate, LocalRotate or Fade");
     }
   }
   if (r.ok()) {
