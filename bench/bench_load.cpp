@@ -1,0 +1,70 @@
+// Loading a level and building its board: the largest fixture (8 × 8, every
+// entity type) read from its file and generated into the game scene, as a
+// restart does it.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/HeadlessHost.h"
+#include "engine/core/Log.h"
+#include "game/GameComponents.h"
+#include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameSharedData.h"
+#include "game/kit/XConst.h"
+#include "game/level/LevelUtils.h"
+#include "game/profile/PlayerController.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void BM_LoadAndGenerateLargestLevel(benchmark::State& state) {
+  using namespace tarsel;
+  engine::Log::setQuiet(true);
+  char dir[] = "/tmp/tarsel-bench-XXXXXX";
+  if (!mkdtemp(dir)) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  PlayerController::ResetForDataDirectory(dir);
+  engine::HeadlessHost host;
+  engine::Resources& resources = host.runtime().resources();
+  registerGameComponents(resources.components());
+  std::string level = readFile(TARSEL_FIXTURE_DIR "/levels/every_type_8x8.json");
+  std::string path = std::string(LevelUtils::LEVEL_PATH) + "1";
+  LevelUtils::SetTextProvider([&](const std::string& p) -> std::optional<std::string> {
+    if (p == path) return level;
+    return resources.loadText(p);
+  });
+  if (!host.runtime().loadScene(XConst::SCENE_GAMEPLAY)) {
+    state.SkipWithError("the gameplay scene does not load");
+    return;
+  }
+  host.advanceFrames(1);
+  auto* controller =
+      host.scene().find(GameController::GO_ROOT)->getComponentInChildren<GameController>(true);
+  if (!controller || !controller->sharedData) {
+    state.SkipWithError("no gameplay controller");
+    return;
+  }
+  for (auto _ : state) {
+    controller->ReloadMap(0);
+    benchmark::DoNotOptimize(controller->sharedData->entityList.size());
+    state.PauseTiming();
+    host.scene().flushDestroys();
+    state.ResumeTiming();
+  }
+  state.counters["entities"] = static_cast<double>(controller->sharedData->entityList.size());
+  state.counters["nodes"] = static_cast<double>(host.scene().nodeCount());
+}
+BENCHMARK(BM_LoadAndGenerateLargestLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
