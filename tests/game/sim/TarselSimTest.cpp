@@ -15,14 +15,15 @@ struct SimRun {
 
 // Runs the headless player as a level designer would, standard error folded in.
 SimRun sim(const std::string& args, bool withStderr = false) {
-  std::string cmd = std::string(TARSEL_BIN_DIR) + "/tarsel-sim " + args +
-                    (withStderr ? " 2>&1" : " 2>/dev/null");
+  std::string cmd =
+      std::string(TARSEL_BIN_DIR) + "/tarsel-sim " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
   SimRun run;
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return run;
   std::array<char, 4096> buf{};
   size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
+    run.out.append(buf.data(), n);
   int raw = pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
