@@ -12,7 +12,7 @@ void BroadphaseGrid::reset(float minX, float minZ, float maxX, float maxZ, float
   nz_ = std::max(1, static_cast<int>(std::ceil((maxZ - originZ_) * inv_)));
   cells_.assign(static_cast<size_t>(nx_) * nz_, {});
   always_.clear();
-  entries_.clear();
+  placements_.clear();
   outside_ = 0;
 }
 
@@ -29,9 +29,9 @@ bool BroadphaseGrid::cellRange(Vec3 min, Vec3 max, float shrink, int& x0, int& z
   return true;
 }
 
-void BroadphaseGrid::set(int id, Vec3 min, Vec3 max) {
-  if (id >= static_cast<int>(entries_.size())) entries_.resize(static_cast<size_t>(id) + 1);
-  Entry next;
+void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t flags) {
+  if (id >= static_cast<int>(placements_.size())) placements_.resize(static_cast<size_t>(id) + 1);
+  Placement next;
   bool inside = !cells_.empty() && min.x >= originX_ && min.z >= originZ_ &&
                 max.x <= originX_ + nx_ * cell_ && max.z <= originZ_ + nz_ * cell_;
   if (inside && cellRange(min, max, kEdge, next.x0, next.z0, next.x1, next.z1) &&
@@ -41,38 +41,50 @@ void BroadphaseGrid::set(int id, Vec3 min, Vec3 max) {
     next.place = Place::Always;
     next.outside = !inside;
   }
-  Entry& cur = entries_[id];
-  if (cur.place == next.place && cur.outside == next.outside &&
-      (next.place == Place::Always ||
-       (cur.x0 == next.x0 && cur.z0 == next.z0 && cur.x1 == next.x1 && cur.z1 == next.z1))) {
+  const Entry entry{min, max, id, layerBit, flags};
+  Placement& cur = placements_[id];
+  bool same = cur.place == next.place && cur.outside == next.outside &&
+              (next.place == Place::Always ||
+               (cur.x0 == next.x0 && cur.z0 == next.z0 && cur.x1 == next.x1 && cur.z1 == next.z1));
+  if (same) {
+    // Small moves stay in the same cells: rewrite the entries where they are.
+    if (next.place == Place::Always) {
+      if (Entry* e = find(always_, id)) *e = entry;
+      return;
+    }
+    for (int z = next.z0; z <= next.z1; ++z) {
+      for (int x = next.x0; x <= next.x1; ++x) {
+        if (Entry* e = find(cells_[z * nx_ + x], id)) *e = entry;
+      }
+    }
     return;
   }
   remove(id);
   if (next.place == Place::Cells) {
     for (int z = next.z0; z <= next.z1; ++z) {
       for (int x = next.x0; x <= next.x1; ++x)
-        cells_[z * nx_ + x].push_back(id);
+        cells_[z * nx_ + x].push_back(entry);
     }
   } else {
-    always_.push_back(id);
+    always_.push_back(entry);
     if (next.outside) ++outside_;
   }
-  entries_[id] = next;
+  placements_[id] = next;
 }
 
 void BroadphaseGrid::remove(int id) {
-  if (id < 0 || id >= static_cast<int>(entries_.size())) return;
-  Entry& e = entries_[id];
-  if (e.place == Place::Cells) {
-    for (int z = e.z0; z <= e.z1; ++z) {
-      for (int x = e.x0; x <= e.x1; ++x)
+  if (id < 0 || id >= static_cast<int>(placements_.size())) return;
+  Placement& p = placements_[id];
+  if (p.place == Place::Cells) {
+    for (int z = p.z0; z <= p.z1; ++z) {
+      for (int x = p.x0; x <= p.x1; ++x)
         erase(cells_[z * nx_ + x], id);
     }
-  } else if (e.place == Place::Always) {
+  } else if (p.place == Place::Always) {
     erase(always_, id);
-    if (e.outside) --outside_;
+    if (p.outside) --outside_;
   }
-  e = Entry{};
+  p = Placement{};
 }
 
 bool BroadphaseGrid::clipSlab(float o, float d, float lo, float hi, float& t0, float& t1) {
@@ -84,14 +96,21 @@ bool BroadphaseGrid::clipSlab(float o, float d, float lo, float hi, float& t0, f
   return t0 <= t1;
 }
 
-void BroadphaseGrid::erase(std::vector<int>& list, int id) {
+void BroadphaseGrid::erase(std::vector<Entry>& list, int id) {
   for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i] == id) {
+    if (list[i].id == id) {
       list[i] = list.back();
       list.pop_back();
       return;
     }
   }
+}
+
+BroadphaseGrid::Entry* BroadphaseGrid::find(std::vector<Entry>& list, int id) {
+  for (Entry& e : list) {
+    if (e.id == id) return &e;
+  }
+  return nullptr;
 }
 
 }  // namespace engine

@@ -11,75 +11,102 @@
 namespace engine {
 
 // A uniform grid over x/z that lists, per cell, the entries whose bounds reach
-// into it. Cell borders lie at half cells from the origin so that board-sized
-// colliders centred on whole units sit in one cell each. Entries that leave the
-// grid or would cover too many cells go to a short list that every query
-// visits. Internal to the physics layer; ids are small non-negative integers.
+// into it. Each cell keeps the entries' bounds and filter bits next to their
+// ids so a query reads one short array per cell. Cell borders lie at half
+// cells from the origin, so board-sized colliders centred on whole units sit
+// in one cell each. Entries that leave the grid or would cover too many cells
+// go to a short list that every query visits. Internal to the physics layer;
+// ids are small non-negative integers.
 class BroadphaseGrid {
  public:
+  struct Entry {
+    Vec3 min, max;
+    int id;
+    uint32_t layerBit;
+    uint8_t flags;  // free for the owner
+  };
+
   // Lays a fresh grid over the rectangle and forgets every entry.
   void reset(float minX, float minZ, float maxX, float maxZ, float cellSize);
   bool hasCells() const { return !cells_.empty(); }
 
-  // Inserts the entry or moves it to its new bounds.
-  void set(int id, Vec3 min, Vec3 max);
+  // Inserts the entry or updates it in place.
+  void set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t flags);
   void remove(int id);
   // Entries kept in the short list only because they lie outside the grid.
   size_t outsideCount() const { return outside_; }
 
-  // Calls visit(id) for every entry whose cells meet the box; an id may come
-  // more than once.
+  // Calls visit(entry) for every entry whose bounds meet the box (touching
+  // counts); an entry that spans several cells may come more than once.
   template <class Visit>
   void query(Vec3 min, Vec3 max, Visit&& visit) const {
-    for (int id : always_)
-      visit(id);
-    int x0, z0, x1, z1;
-    if (!cellRange(min, max, -kEdge, x0, z0, x1, z1)) return;
-    for (int z = z0; z <= z1; ++z) {
-      for (int x = x0; x <= x1; ++x) {
-        for (int id : cells_[z * nx_ + x])
-          visit(id);
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    if (!cellRange(min, max, -kEdge, x0, z0, x1, z1)) x1 = x0 - 1;
+    // The short list first, then the cells; one loop so `visit` is inlined once.
+    const std::vector<Entry>* list = &always_;
+    int x = x0 - 1, z = z0;
+    for (;;) {
+      for (const Entry& e : *list) {
+        if (e.min.x <= max.x && min.x <= e.max.x && e.min.z <= max.z && min.z <= e.max.z &&
+            e.min.y <= max.y && min.y <= e.max.y) {
+          visit(e);
+        }
       }
+      if (++x > x1) {
+        x = x0;
+        if (++z > z1 || x0 > x1) return;
+      }
+      list = &cells_[z * nx_ + x];
     }
   }
 
   // Walks the cells along origin + dir·t for t in [0, maxDistance] (dir of
-  // unit length) and calls visit(id), which returns the best hit distance so
-  // far; the walk stops once no later cell can hold a nearer hit.
+  // unit length) and calls visit(entry), which returns the best hit distance
+  // so far; the walk stops once no later cell can hold a nearer hit.
   template <class Visit>
   void raycast(Vec3 o, Vec3 d, float maxDistance, Visit&& visit) const {
-    for (int id : always_)
-      visit(id);
-    if (cells_.empty()) return;
-    float t0 = 0, t1 = maxDistance;
-    if (!clipSlab(o.x, d.x, originX_, originX_ + nx_ * cell_, t0, t1) ||
-        !clipSlab(o.z, d.z, originZ_, originZ_ + nz_ * cell_, t0, t1)) {
-      return;
-    }
-    int ix = toCell((o.x + d.x * t0 - originX_) * inv_, 0, nx_);
-    int iz = toCell((o.z + d.z * t0 - originZ_) * inv_, 0, nz_);
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    int stepX = d.x > 0 ? 1 : (d.x < 0 ? -1 : 0);
-    int stepZ = d.z > 0 ? 1 : (d.z < 0 ? -1 : 0);
-    float nextX = stepX ? (originX_ + (ix + (stepX > 0)) * cell_ - o.x) / d.x : kInf;
-    float nextZ = stepZ ? (originZ_ + (iz + (stepZ > 0)) * cell_ - o.z) / d.z : kInf;
-    float deltaX = stepX ? cell_ / std::abs(d.x) : kInf;
-    float deltaZ = stepZ ? cell_ / std::abs(d.z) : kInf;
-    for (;;) {
-      float exit = std::min(std::min(nextX, nextZ), t1);
-      float best = kInf;
-      for (int id : cells_[iz * nx_ + ix])
-        best = visit(id);
-      if (best < exit || exit >= t1) return;
-      if (nextX < nextZ) {
-        ix += stepX;
-        if (ix < 0 || ix >= nx_) return;
-        nextX += deltaX;
-      } else {
-        iz += stepZ;
-        if (iz < 0 || iz >= nz_) return;
-        nextZ += deltaZ;
+    float t0 = 0, t1 = maxDistance;
+    bool inGrid = !cells_.empty() && clipSlab(o.x, d.x, originX_, originX_ + nx_ * cell_, t0, t1) &&
+                  clipSlab(o.z, d.z, originZ_, originZ_ + nz_ * cell_, t0, t1);
+    int ix = 0, iz = 0, stepX = 0, stepZ = 0;
+    float nextX = kInf, nextZ = kInf, deltaX = kInf, deltaZ = kInf;
+    if (inGrid) {
+      ix = toCell((o.x + d.x * t0 - originX_) * inv_, 0, nx_);
+      iz = toCell((o.z + d.z * t0 - originZ_) * inv_, 0, nz_);
+      stepX = d.x > 0 ? 1 : (d.x < 0 ? -1 : 0);
+      stepZ = d.z > 0 ? 1 : (d.z < 0 ? -1 : 0);
+      if (stepX) {
+        nextX = (originX_ + (ix + (stepX > 0)) * cell_ - o.x) / d.x;
+        deltaX = cell_ / std::abs(d.x);
       }
+      if (stepZ) {
+        nextZ = (originZ_ + (iz + (stepZ > 0)) * cell_ - o.z) / d.z;
+        deltaZ = cell_ / std::abs(d.z);
+      }
+    }
+    // The short list first, then the cells in ray order.
+    const std::vector<Entry>* list = &always_;
+    float best = kInf;
+    float exit = t0;  // the short list "ends" where the grid starts
+    for (;;) {
+      for (const Entry& e : *list)
+        best = visit(e);
+      if (!inGrid || best < exit) return;
+      if (list != &always_) {
+        if (exit >= t1) return;
+        if (nextX < nextZ) {
+          ix += stepX;
+          if (ix < 0 || ix >= nx_) return;
+          nextX += deltaX;
+        } else {
+          iz += stepZ;
+          if (iz < 0 || iz >= nz_) return;
+          nextZ += deltaZ;
+        }
+      }
+      list = &cells_[iz * nx_ + ix];
+      exit = std::min(std::min(nextX, nextZ), t1);
     }
   }
 
@@ -90,7 +117,7 @@ class BroadphaseGrid {
   static constexpr int kMaxCells = 64;
 
   enum class Place : uint8_t { None, Cells, Always };
-  struct Entry {
+  struct Placement {
     Place place = Place::None;
     bool outside = false;
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
@@ -105,13 +132,14 @@ class BroadphaseGrid {
     return static_cast<int>(std::clamp(std::floor(f), static_cast<float>(lo), n - 1.0f));
   }
   static bool clipSlab(float o, float d, float lo, float hi, float& t0, float& t1);
-  static void erase(std::vector<int>& list, int id);
+  static void erase(std::vector<Entry>& list, int id);
+  static Entry* find(std::vector<Entry>& list, int id);
 
   float originX_ = 0, originZ_ = 0, cell_ = 1, inv_ = 1;
   int nx_ = 0, nz_ = 0;
-  std::vector<std::vector<int>> cells_;
-  std::vector<int> always_;
-  std::vector<Entry> entries_;
+  std::vector<std::vector<Entry>> cells_;
+  std::vector<Entry> always_;
+  std::vector<Placement> placements_;  // by id
   size_t outside_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -38,18 +40,18 @@ bool validLayer(int layer) {
 }
 
 // Members that became active while their scene had no world. Process-wide
-// because the world cannot know a scene before it is made that scene's
-// service; each world takes in the members of the scenes it serves.
+// because a world cannot know a scene before it is made that scene's service;
+// each world takes in the members of the scenes it serves.
 std::vector<Component*>& waitingMembers() {
   static std::vector<Component*> members;
   return members;
 }
 
-// Keeps `stepping_` honest even if a contact callback throws.
-struct SteppingGuard {
+// Keeps a flag honest even if a contact callback throws.
+struct FlagGuard {
   bool& flag;
-  explicit SteppingGuard(bool& f) : flag(f) { flag = true; }
-  ~SteppingGuard() { flag = false; }
+  explicit FlagGuard(bool& f) : flag(f) { flag = true; }
+  ~FlagGuard() { flag = false; }
 };
 
 }  // namespace
@@ -120,14 +122,19 @@ void PhysicsWorld::enableCollider(Collider& c) {
     if (freeSlots_.empty()) {
       s = static_cast<int>(slots_.size());
       slots_.emplace_back();
+      proxies_.emplace_back();
       shapes_.emplace_back();
+      partners_.emplace_back();
+      receiverCaches_.emplace_back();
+      hearing_.emplace_back();
     } else {
       s = freeSlots_.back();
       freeSlots_.pop_back();
     }
-    uint32_t generation = slots_[s].generation;
     slots_[s] = Slot{};
-    slots_[s].generation = generation + 1;
+    proxies_[s] = Proxy{};
+    receiverCaches_[s].valid = false;
+    hearing_[s] = {};
     slots_[s].collider = &c;
     slots_[s].node = c.node();
     slots_[s].nodeId = c.node()->instanceId();
@@ -139,7 +146,8 @@ void PhysicsWorld::enableCollider(Collider& c) {
   sl.live = true;
   ++liveCount_;
   sl.layer = sl.node->layer();
-  sl.layerBit = 1u << sl.layer;
+  proxies_[s].layerBit = 1u << sl.layer;
+  fresh_.push_back(s);
   refreshSlot(s, true);
 }
 
@@ -149,24 +157,30 @@ void PhysicsWorld::disableCollider(Collider& c) {
   Slot& sl = slots_[s];
   sl.live = false;
   --liveCount_;
-  ++sl.generation;
   ++epoch_;
+  proxies_[s].layerBit = 0;
   if (sl.placed) grid_.remove(s);
   sl.placed = false;
-  if (sl.moverAge >= 0) {
-    movers_.erase(std::find(movers_.begin(), movers_.end(), s));
-    sl.moverAge = -1;
-  }
+  if (sl.mover >= 0) removeMover(s);
+  if (delivering_) leftDuringDelivery_.push_back(s);
   // Its contacts end in the next step's delivery.
-  size_t kept = 0;
-  for (uint64_t key : contacts_) {
-    if (keyLow(key) == s || keyHigh(key) == s) {
-      pendingEnds_.push_back(key);
-    } else {
-      contacts_[kept++] = key;
-    }
+  std::vector<Partner> gone;
+  gone.swap(partners_[s]);
+  for (const Partner& p : gone) {
+    endPair(s, p.slot);
+    pendingEnds_.push_back(pairKey(s, p.slot));
   }
-  contacts_.resize(kept);
+}
+
+void PhysicsWorld::endPair(int a, int b) {
+  // Drops b from a's list (a's own list is handled by the caller) and a from b's.
+  auto& list = partners_[b];
+  auto it = std::lower_bound(list.begin(), list.end(), a,
+                             [](const Partner& p, int slot) { return p.slot < slot; });
+  if (it != list.end() && it->slot == a) {
+    list.erase(it);
+    --contactCount_;
+  }
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
@@ -177,6 +191,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   // after they have been delivered.
   slots_[s].collider = nullptr;
   slots_[s].node = nullptr;
+  receiverCaches_[s].valid = false;
   retired_.push_back(s);
   c.world_ = nullptr;
   c.slot_ = -1;
@@ -213,6 +228,12 @@ void PhysicsWorld::removeBody(RigidBody& b) {
 
 // ---- world shapes ------------------------------------------------------------
 
+void PhysicsWorld::markDirty(int s) {
+  if (proxies_[s].dirty) return;
+  proxies_[s].dirty = true;
+  dirtyList_.push_back(s);
+}
+
 bool PhysicsWorld::refreshSlot(int s, bool force) {
   Slot& sl = slots_[s];
   Node* n = sl.node;
@@ -224,11 +245,34 @@ bool PhysicsWorld::refreshSlot(int s, bool force) {
   sl.transformVersion = n->transformVersion();
   sl.shapeVersion = sl.collider->shapeVersion_;
   sl.trigger = sl.collider->isTrigger();
-  sl.dirty = true;
-  if (sl.moverAge < 0) movers_.push_back(s);
-  sl.moverAge = 0;
+  markDirty(s);
+  if (sl.mover < 0) {
+    sl.mover = static_cast<int>(movers_.size());
+    movers_.push_back({n, sl.transformVersion, s, 0});
+  } else {
+    movers_[sl.mover].version = sl.transformVersion;
+    movers_[sl.mover].age = 0;
+  }
   place(s);
   return true;
+}
+
+void PhysicsWorld::refreshLayer(int s) {
+  Slot& sl = slots_[s];
+  int layer = sl.node->layer();
+  if (layer == sl.layer) return;
+  sl.layer = layer;
+  proxies_[s].layerBit = 1u << layer;
+  markDirty(s);
+  place(s);
+}
+
+void PhysicsWorld::removeMover(int s) {
+  int at = slots_[s].mover;
+  movers_[at] = movers_.back();
+  slots_[movers_[at].slot].mover = at;
+  movers_.pop_back();
+  slots_[s].mover = -1;
 }
 
 void PhysicsWorld::place(int s) {
@@ -245,7 +289,9 @@ void PhysicsWorld::place(int s) {
     gridStale_ = true;  // the rebuild places it
     return;
   }
-  grid_.set(s, w.min, w.max);
+  uint8_t flags =
+      (sl.trigger ? kTriggerFlag : 0) | (!w.sphere && w.axisAligned ? kAlignedBoxFlag : 0);
+  grid_.set(s, w.min, w.max, proxies_[s].layerBit, flags);
 }
 
 void PhysicsWorld::rebuildGridIfNeeded() {
@@ -264,8 +310,7 @@ void PhysicsWorld::rebuildGridIfNeeded() {
   grid_.reset(minX - cell, minZ - cell, maxX + cell, maxZ + cell, cell);
   gridStale_ = false;
   for (size_t s = 0; s < slots_.size(); ++s) {
-    if (slots_[s].live && slots_[s].placed)
-      grid_.set(static_cast<int>(s), shapes_[s].min, shapes_[s].max);
+    if (slots_[s].live && slots_[s].placed) place(static_cast<int>(s));
   }
 }
 
@@ -279,20 +324,14 @@ void PhysicsWorld::syncAll() {
   rebuildGridIfNeeded();
 }
 
-void PhysicsWorld::refreshLayer(int s) {
-  Slot& sl = slots_[s];
-  int layer = sl.node->layer();
-  if (layer == sl.layer) return;
-  sl.layer = layer;
-  sl.layerBit = 1u << layer;
-  sl.dirty = true;
-}
-
 void PhysicsWorld::syncForQuery() {
   adoptWaiting();
+  for (int s : fresh_) {
+    if (slots_[s].live) refreshLayer(s);
+  }
+  // Shape changes are applied when they are made; only transforms are polled.
   for (size_t i = 0; i < movers_.size(); ++i) {
-    refreshLayer(movers_[i]);
-    refreshSlot(movers_[i]);
+    if (movers_[i].node->transformVersion() != movers_[i].version) refreshSlot(movers_[i].slot);
   }
   rebuildGridIfNeeded();
 }
@@ -336,18 +375,25 @@ void PhysicsWorld::step(float dt) {
     Log::error("PhysicsWorld::step: dt must be a finite number of seconds >= 0; stepped 0");
     dt = 0;
   }
-  SteppingGuard guard(stepping_);
+  FlagGuard stepping(stepping_);
   // Slots deleted before this step are free once their end events are out.
   freeAfterStep_.clear();
   freeAfterStep_.swap(retired_);
 
+  ++stepIndex_;
   syncAll();
+  fresh_.clear();
   integrate(dt);
   findContacts();
-  ++epoch_;  // receivers are looked up afresh in every delivery
-  deliver(ends_, EventKind::End);
-  deliver(begins_, EventKind::Begin);
-  deliver(stays_, EventKind::Stay);
+
+  ++epoch_;
+  leftDuringDelivery_.clear();
+  {
+    FlagGuard delivering(delivering_);
+    deliver(ends_, EventKind::End);
+    deliver(begins_, EventKind::Begin);
+    deliverStays();
+  }
 
   if (!freeAfterStep_.empty()) {
     for (int s : freeAfterStep_)
@@ -355,15 +401,13 @@ void PhysicsWorld::step(float dt) {
     std::sort(freeSlots_.begin(), freeSlots_.end(), std::greater<int>());
     freeAfterStep_.clear();
   }
-  size_t kept = 0;
-  for (int s : movers_) {
-    if (++slots_[s].moverAge > kMoverSteps) {
-      slots_[s].moverAge = -1;
+  for (size_t i = 0; i < movers_.size();) {
+    if (++movers_[i].age > kMoverSteps) {
+      removeMover(movers_[i].slot);  // brings the last one here, not yet aged
     } else {
-      movers_[kept++] = s;
+      ++i;
     }
   }
-  movers_.resize(kept);
 }
 
 void PhysicsWorld::integrate(float dt) {
@@ -396,21 +440,21 @@ void PhysicsWorld::resolvePenetrations(RigidBody& body) {
     bool pushed = false;
     for (int s : own) {
       refreshSlot(s);
-      WorldShape me = shapes_[s];
       if (!slots_[s].placed) continue;
+      WorldShape me = shapes_[s];
       ++stamp_;
       scratchSlots_.clear();
-      grid_.query(me.min, me.max, [&](int o) {
-        if (slots_[o].stamp == stamp_) return;
-        slots_[o].stamp = stamp_;
-        scratchSlots_.push_back(o);
+      grid_.query(me.min, me.max, [&](const BroadphaseGrid::Entry& e) {
+        if (proxies_[e.id].stamp == stamp_) return;
+        proxies_[e.id].stamp = stamp_;
+        scratchSlots_.push_back(e.id);
       });
       // Pushes are applied one after another, so fix their order.
       std::sort(scratchSlots_.begin(), scratchSlots_.end());
       uint32_t mask = layerMasks_[slots_[s].layer];
       for (int o : scratchSlots_) {
         const Slot& os = slots_[o];
-        if (!os.live || os.trigger || !(mask & os.layerBit)) continue;
+        if (!(mask & proxies_[o].layerBit) || os.trigger) continue;
         if (os.node == n || os.node->isChildOf(n)) continue;  // the body's own shapes
         Vec3 normal;
         float depth;
@@ -431,100 +475,119 @@ void PhysicsWorld::resolvePenetrations(RigidBody& body) {
 
 void PhysicsWorld::findContacts() {
   if (layerTableChanged_) {
-    for (Slot& sl : slots_) {
-      if (sl.live) sl.dirty = true;
+    for (size_t s = 0; s < slots_.size(); ++s) {
+      if (slots_[s].live) markDirty(static_cast<int>(s));
     }
     layerTableChanged_ = false;
   }
-  scratchKept_.clear();
-  scratchOld_.clear();
-  scratchFound_.clear();
-  for (uint64_t key : contacts_) {
-    bool dirty = slots_[keyLow(key)].dirty || slots_[keyHigh(key)].dirty;
-    (dirty ? scratchOld_ : scratchKept_).push_back(key);
-  }
   // Pairs of colliders that did not change keep their state; only changed
-  // colliders look for partners.
-  const Vec3 off{kContactOffset, kContactOffset, kContactOffset};
-  for (size_t si = 0; si < slots_.size(); ++si) {
-    int s = static_cast<int>(si);
-    Slot& sl = slots_[s];
-    if (!sl.live || !sl.dirty || !sl.placed) continue;
-    const WorldShape& a = shapes_[s];
-    uint32_t mask = layerMasks_[sl.layer];
-    sl.stamp = ++stamp_;
-    grid_.query(a.min - off, a.max + off, [&](int o) {
-      Slot& os = slots_[o];
-      if (os.stamp == stamp_) return;
-      os.stamp = stamp_;
-      if (os.dirty && o < s) return;  // found by that collider's own search
-      if (!(mask & os.layerBit)) return;
-      if (!shape::touch(a, shapes_[o], kContactOffset)) return;
-      scratchFound_.push_back(pairKey(s, o));
-    });
-  }
-  std::sort(scratchFound_.begin(), scratchFound_.end());
-
+  // colliders look for partners. A pair belongs to its lowest changed slot,
+  // and slots go in order, so lower owners have settled theirs already.
+  std::sort(dirtyList_.begin(), dirtyList_.end());
   begins_.clear();
-  stays_.clear();
-  ends_.clear();
-  auto event = [&](uint64_t key) {
-    return Event{key, slots_[keyLow(key)].generation, slots_[keyHigh(key)].generation};
-  };
-  // Diff the changed colliders' old pairs with what they touch now; the stays
-  // are merged with the untouched pairs so every list stays sorted.
-  std::vector<uint64_t>& staying = scratchOld_;  // compacted in place
-  size_t stayCount = 0;
-  size_t i = 0, j = 0;
-  while (i < scratchOld_.size() || j < scratchFound_.size()) {
-    if (j == scratchFound_.size() ||
-        (i < scratchOld_.size() && scratchOld_[i] < scratchFound_[j])) {
-      ends_.push_back(event(scratchOld_[i++]));
-    } else if (i == scratchOld_.size() || scratchFound_[j] < scratchOld_[i]) {
-      begins_.push_back(event(scratchFound_[j++]));
-    } else {
-      staying[stayCount++] = scratchOld_[i];
-      ++i;
-      ++j;
-    }
-  }
-  staying.resize(stayCount);
-  stays_.reserve(scratchKept_.size() + staying.size());
-  scratchMerged_.clear();
-  std::merge(scratchKept_.begin(), scratchKept_.end(), staying.begin(), staying.end(),
-             std::back_inserter(scratchMerged_));
-  for (uint64_t key : scratchMerged_)
-    stays_.push_back(event(key));
-  contacts_.clear();
-  std::merge(scratchKept_.begin(), scratchKept_.end(), scratchFound_.begin(), scratchFound_.end(),
-             std::back_inserter(contacts_));
-
-  for (uint64_t key : pendingEnds_)
-    ends_.push_back(event(key));
+  ends_.assign(pendingEnds_.begin(), pendingEnds_.end());
   pendingEnds_.clear();
-  std::sort(ends_.begin(), ends_.end(),
-            [](const Event& a, const Event& b) { return a.key < b.key; });
-  for (Slot& sl : slots_)
-    sl.dirty = false;
+  const Vec3 off{kContactOffset, kContactOffset, kContactOffset};
+  for (int s : dirtyList_) {
+    if (!slots_[s].live) continue;
+    scratchFound_.clear();
+    if (slots_[s].placed) {
+      const WorldShape& me = shapes_[s];
+      const uint32_t mask = layerMasks_[slots_[s].layer];
+      const bool aligned = !me.sphere && me.axisAligned;
+      proxies_[s].stamp = ++stamp_;
+      grid_.query(me.min - off, me.max + off, [&](const BroadphaseGrid::Entry& e) {
+        Proxy& po = proxies_[e.id];
+        if (po.stamp == stamp_) return;
+        po.stamp = stamp_;
+        if (!(mask & e.layerBit) || (po.dirty && e.id < s)) return;
+        // Two boxes along the world axes touch exactly when their grown bounds
+        // do; otherwise test the shapes, always in slot order so a pair gets
+        // the same answer from either side.
+        if (!(aligned && (e.flags & kAlignedBoxFlag))) {
+          const WorldShape& a = shapes_[std::min(s, e.id)];
+          const WorldShape& b = shapes_[std::max(s, e.id)];
+          if (!shape::touch(a, b, kContactOffset)) return;
+        }
+        scratchFound_.push_back(e.id);
+      });
+      std::sort(scratchFound_.begin(), scratchFound_.end());
+    }
+    // Merge the old list with what is found now; both are sorted.
+    std::vector<Partner>& old = partners_[s];
+    scratchMerged_.clear();
+    size_t i = 0, j = 0;
+    while (i < old.size() || j < scratchFound_.size()) {
+      if (i < old.size() && (j == scratchFound_.size() || old[i].slot < scratchFound_[j])) {
+        int o = old[i].slot;
+        if (proxies_[o].dirty && o < s) {
+          scratchMerged_.push_back(old[i]);  // settled by its owner already
+        } else {
+          endPair(s, o);
+          ends_.push_back(pairKey(s, o));
+        }
+        ++i;
+      } else if (i < old.size() && old[i].slot == scratchFound_[j]) {
+        scratchMerged_.push_back(old[i]);
+        ++i;
+        ++j;
+      } else {
+        int o = scratchFound_[j++];
+        scratchMerged_.push_back({o, stepIndex_});
+        auto& theirs = partners_[o];
+        theirs.insert(std::lower_bound(theirs.begin(), theirs.end(), s,
+                                       [](const Partner& p, int slot) { return p.slot < slot; }),
+                      Partner{s, stepIndex_});
+        ++contactCount_;
+        begins_.push_back(pairKey(s, o));
+      }
+    }
+    old.assign(scratchMerged_.begin(), scratchMerged_.end());
+  }
+  for (int s : dirtyList_)
+    proxies_[s].dirty = false;
+  dirtyList_.clear();
 }
 
 // ---- delivery ------------------------------------------------------------------
 
-void PhysicsWorld::deliver(const std::vector<Event>& events, EventKind kind) {
-  for (const Event& e : events) {
-    int a = keyLow(e.key), b = keyHigh(e.key);
-    if (kind != EventKind::End &&
-        (slots_[a].generation != e.genA || slots_[b].generation != e.genB)) {
+void PhysicsWorld::deliver(const std::vector<uint64_t>& events, EventKind kind) {
+  for (uint64_t key : events) {
+    int a = keyLow(key), b = keyHigh(key);
+    if (kind != EventKind::End && !leftDuringDelivery_.empty() &&
+        std::any_of(leftDuringDelivery_.begin(), leftDuringDelivery_.end(),
+                    [&](int s) { return s == a || s == b; })) {
       // A collider of the pair left during this delivery. A pair that was
       // never announced needs no end either.
       if (kind == EventKind::Begin) {
-        auto it = std::find(pendingEnds_.begin(), pendingEnds_.end(), e.key);
+        auto it = std::find(pendingEnds_.begin(), pendingEnds_.end(), key);
         if (it != pendingEnds_.end()) pendingEnds_.erase(it);
       }
       continue;
     }
     deliverSide(kind, a, b);
     deliverSide(kind, b, a);
+  }
+}
+
+void PhysicsWorld::deliverStays() {
+  for (size_t si = 0; si < partners_.size(); ++si) {
+    int s = static_cast<int>(si);
+    if (partners_[s].empty() || !slots_[s].collider) continue;
+    if (!receiverFor(s, slots_[s].node)) continue;
+    // Callbacks may change the lists, so walk a copy.
+    scratchPartners_.clear();
+    for (const Partner& p : partners_[s]) {
+      if (p.since != stepIndex_) scratchPartners_.push_back(p.slot);
+    }
+    for (int o : scratchPartners_) {
+      if (!leftDuringDelivery_.empty() &&
+          std::any_of(leftDuringDelivery_.begin(), leftDuringDelivery_.end(),
+                      [&](int gone) { return gone == s || gone == o; })) {
+        continue;
+      }
+      deliverSide(EventKind::Stay, s, o);
+    }
   }
 }
 
@@ -565,28 +628,53 @@ Behaviour* PhysicsWorld::asBehaviour(Component* c) {
   }
 }
 
-Node* PhysicsWorld::receiverFor(int s, Node* selfNode) {
-  Slot& sl = slots_[s];
-  if (sl.receiverEpoch == epoch_) {
-    if (!sl.receiver) return nullptr;
-    // Still on the collider's own chain means still alive.
-    for (Node* n = selfNode; n; n = n->parent()) {
-      if (n == sl.receiver) return n;
-    }
+bool PhysicsWorld::chainUnchanged(const ReceiverCache& cache, Node* selfNode) const {
+  // Walks the live chain and only compares the cached pointers with it, so a
+  // node deleted since is never touched.
+  Node* n = selfNode;
+  for (const ReceiverCache::Link& link : cache.chain) {
+    if (n != link.node || n->componentCount() != link.componentCount) return false;
+    size_t count = link.componentCount;
+    if (count > 0 && n->component(count - 1) != link.lastComponent) return false;
+    n = n->parent();
   }
-  Node* found = nullptr;
-  for (Node* n = selfNode; n && !found; n = n->parent()) {
-    for (size_t i = 0; i < n->componentCount(); ++i) {
-      Behaviour* b = asBehaviour(n->component(i));
+  return cache.receiver || !n;  // without a receiver the chain ran to the root
+}
+
+void PhysicsWorld::resolveReceiver(ReceiverCache& cache, Node* selfNode) {
+  cache.chain.clear();
+  cache.behaviours.clear();
+  cache.receiver = nullptr;
+  for (Node* n = selfNode; n && !cache.receiver; n = n->parent()) {
+    size_t count = n->componentCount();
+    cache.chain.push_back({n, count, count ? n->component(count - 1) : nullptr});
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = n->component(i);
+      Behaviour* b = asBehaviour(c);
       if (b && b->receivesContacts()) {
-        found = n;
-        break;
+        cache.receiver = n;
+        cache.behaviours.push_back({c, b, &typeid(*c), i});
       }
     }
   }
-  slots_[s].receiverEpoch = epoch_;
-  slots_[s].receiver = found;
-  return found;
+  cache.valid = true;
+}
+
+Node* PhysicsWorld::receiverFor(int s, Node* selfNode) {
+  ReceiverCache& cache = receiverCaches_[s];
+  if (cache.valid && cache.checkedEpoch == epoch_) {
+    // Checked in this delivery; a callback since may have moved the node.
+    if (!cache.receiver) return nullptr;
+    for (Node* n = selfNode; n; n = n->parent()) {
+      if (n == cache.receiver) return n;
+    }
+  } else if (cache.valid && chainUnchanged(cache, selfNode)) {
+    cache.checkedEpoch = epoch_;
+    return cache.receiver;
+  }
+  resolveReceiver(cache, selfNode);
+  cache.checkedEpoch = epoch_;
+  return cache.receiver;
 }
 
 bool PhysicsWorld::stillAttached(Node* receiver, const Receiving& r) const {
@@ -599,35 +687,38 @@ bool PhysicsWorld::stillAttached(Node* receiver, const Receiving& r) const {
 }
 
 void PhysicsWorld::deliverSide(EventKind kind, int s, int o) {
+  // Most colliders (floors, walls) have nobody listening: answer that fast.
+  if (hearing_[s].epoch == epoch_ && !hearing_[s].heard) return;
   Node* self = slots_[s].collider ? slots_[s].node : nullptr;
-  if (!self && slots_[o].collider) {
+  if (!self) {
     // Only the collider was removed; its node may still be there to hear it.
+    if (!slots_[o].collider) return;
     self = slots_[o].node->scene().findById(slots_[s].nodeId);
+    if (!self) return;
   }
-  if (!self) return;
+  Node* receiver = receiverFor(s, self);
+  hearing_[s] = {epoch_, receiver != nullptr};
+  if (!receiver || !receiver->activeInHierarchy() || receiver->isPendingDestroy()) return;
   Scene& scene = self->scene();
   const int selfId = slots_[s].nodeId;
-  Node* receiver = receiverFor(s, self);
-  if (!receiver || !receiver->activeInHierarchy() || receiver->isPendingDestroy()) return;
-
-  scratchReceivers_.clear();
-  for (size_t i = 0; i < receiver->componentCount(); ++i) {
-    Component* c = receiver->component(i);
-    Behaviour* b = asBehaviour(c);
-    if (b && b->receivesContacts()) scratchReceivers_.push_back({c, b, &typeid(*c), i});
-  }
   const int otherId = slots_[o].nodeId;
-  for (size_t k = 0; k < scratchReceivers_.size(); ++k) {
-    const Receiving r = scratchReceivers_[k];
+  const size_t count = receiverCaches_[s].behaviours.size();
+  for (size_t k = 0; k < count; ++k) {
     if (k > 0) {
-      // An earlier callback may have deleted nodes or removed behaviours.
+      // An earlier callback may have deleted nodes or moved this one.
       if (scene.findById(selfId) != self) return;
       bool onChain = false;
       for (Node* n = self; n && !onChain; n = n->parent())
         onChain = n == receiver;
       if (!onChain || !receiver->activeInHierarchy() || receiver->isPendingDestroy()) return;
-      if (!stillAttached(receiver, r)) continue;
+      // The cache may have been refilled for another receiver meanwhile.
+      if (receiverCaches_[s].receiver != receiver ||
+          receiverCaches_[s].behaviours.size() != count) {
+        return;
+      }
     }
+    const Receiving r = receiverCaches_[s].behaviours[k];
+    if (!stillAttached(receiver, r) || !r.behaviour->receivesContacts()) continue;
     Node* other = slots_[o].collider ? slots_[o].node : scene.findById(otherId);
     Contact contact{self, other, otherId};
     switch (kind) {
@@ -654,6 +745,39 @@ bool PhysicsWorld::validRay(Vec3& origin, Vec3& dir, float maxDistance) const {
   return true;
 }
 
+bool PhysicsWorld::rayHits(const BroadphaseGrid::Entry& e, Vec3 o, Vec3 d, Vec3 inv,
+                           float maxDistance, float& distance, Vec3& normal) const {
+  // Slabs of the bounds first: exact for boxes along the world axes, a cheap
+  // rejection for the rest.
+  float tMin = -std::numeric_limits<float>::infinity();
+  float tMax = std::numeric_limits<float>::infinity();
+  int axis = -1;
+  const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, is[3] = {inv.x, inv.y, inv.z};
+  const float lo[3] = {e.min.x, e.min.y, e.min.z}, hi[3] = {e.max.x, e.max.y, e.max.z};
+  for (int k = 0; k < 3; ++k) {
+    if (ds[k] == 0) {
+      if (os[k] < lo[k] || os[k] > hi[k]) return false;
+      continue;
+    }
+    float t1 = (lo[k] - os[k]) * is[k], t2 = (hi[k] - os[k]) * is[k];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tMin) {
+      tMin = t1;
+      axis = k;
+    }
+    tMax = std::min(tMax, t2);
+  }
+  if (tMin > tMax || tMax < 0 || tMin > maxDistance) return false;
+  if (!(e.flags & kAlignedBoxFlag)) {
+    return shape::raycast(shapes_[e.id], o, d, maxDistance, distance, normal);
+  }
+  if (tMin < 0 || axis < 0) return false;  // starts inside
+  distance = tMin;
+  normal = Vec3{};
+  (axis == 0 ? normal.x : axis == 1 ? normal.y : normal.z) = ds[axis] > 0 ? -1.0f : 1.0f;
+  return true;
+}
+
 RaycastHit PhysicsWorld::makeHit(int s, Vec3 origin, Vec3 dir, float distance, Vec3 normal) const {
   const Slot& sl = slots_[s];
   return RaycastHit{sl.collider, sl.node, sl.layer, origin + dir * distance, normal, distance};
@@ -663,21 +787,24 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float max
                                                 uint32_t layerMask, bool hitTriggers) {
   if (!validRay(origin, dir, maxDistance)) return std::nullopt;
   syncForQuery();
-  ++stamp_;
+  const uint32_t stamp = ++stamp_;
+  const Vec3 inv{1 / dir.x, 1 / dir.y, 1 / dir.z};
+  const uint8_t skip = hitTriggers ? 0 : kTriggerFlag;
   float best = maxDistance;
   int bestSlot = -1;
   Vec3 bestNormal;
-  grid_.raycast(origin, dir, maxDistance, [&](int s) {
-    Slot& sl = slots_[s];
-    if (sl.stamp == stamp_) return best;
-    sl.stamp = stamp_;
-    if (!(sl.layerBit & layerMask) || (sl.trigger && !hitTriggers)) return best;
+  grid_.raycast(origin, dir, maxDistance, [&](const BroadphaseGrid::Entry& e) {
+    if (!(e.layerBit & layerMask) || (e.flags & skip)) return best;
     float t;
     Vec3 n;
-    if (shape::raycast(shapes_[s], origin, dir, best, t, n) &&
-        (bestSlot < 0 || t < best || s < bestSlot)) {
+    if (!rayHits(e, origin, dir, inv, best, t, n)) return best;
+    // Found again in another cell: the same answer as before.
+    Proxy& p = proxies_[e.id];
+    if (p.stamp == stamp) return best;
+    p.stamp = stamp;
+    if (bestSlot < 0 || t < best || e.id < bestSlot) {
       best = t;
-      bestSlot = s;
+      bestSlot = e.id;
       bestNormal = n;
     }
     return best;
@@ -691,25 +818,31 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float ma
   std::vector<RaycastHit> hits;
   if (!validRay(origin, dir, maxDistance)) return hits;
   syncForQuery();
-  ++stamp_;
-  std::vector<std::pair<float, int>> found;
-  std::vector<Vec3> normals(slots_.size());
-  grid_.raycast(origin, dir, maxDistance, [&](int s) {
-    Slot& sl = slots_[s];
-    if (sl.stamp != stamp_) {
-      sl.stamp = stamp_;
-      float t;
-      if ((sl.layerBit & layerMask) && (!sl.trigger || hitTriggers) &&
-          shape::raycast(shapes_[s], origin, dir, maxDistance, t, normals[s])) {
-        found.push_back({t, s});
-      }
+  const uint32_t stamp = ++stamp_;
+  const Vec3 inv{1 / dir.x, 1 / dir.y, 1 / dir.z};
+  const uint8_t skip = hitTriggers ? 0 : kTriggerFlag;
+  struct Found {
+    float t;
+    int slot;
+    Vec3 normal;
+  };
+  std::vector<Found> found;
+  grid_.raycast(origin, dir, maxDistance, [&](const BroadphaseGrid::Entry& e) {
+    float t;
+    Vec3 n;
+    if ((e.layerBit & layerMask) && !(e.flags & skip) && proxies_[e.id].stamp != stamp &&
+        rayHits(e, origin, dir, inv, maxDistance, t, n)) {
+      proxies_[e.id].stamp = stamp;
+      found.push_back({t, e.id, n});
     }
     return std::numeric_limits<float>::infinity();
   });
-  std::sort(found.begin(), found.end());
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.t < b.t || (a.t == b.t && a.slot < b.slot);
+  });
   hits.reserve(found.size());
-  for (auto [t, s] : found)
-    hits.push_back(makeHit(s, origin, dir, t, normals[s]));
+  for (const Found& f : found)
+    hits.push_back(makeHit(f.slot, origin, dir, f.t, f.normal));
   return hits;
 }
 
@@ -725,15 +858,23 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
   out.clear();
   if (!finite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
   syncForQuery();
-  ++stamp_;
+  const uint32_t stamp = ++stamp_;
+  const uint8_t skip = hitTriggers ? 0 : kTriggerFlag;
   scratchSlots_.clear();
-  Vec3 r{radius, radius, radius};
-  grid_.query(center - r, center + r, [&](int s) {
-    Slot& sl = slots_[s];
-    if (sl.stamp == stamp_) return;
-    sl.stamp = stamp_;
-    if (!(sl.layerBit & layerMask) || (sl.trigger && !hitTriggers)) return;
-    if (shape::overlapsSphere(shapes_[s], center, radius)) scratchSlots_.push_back(s);
+  const Vec3 r{radius, radius, radius};
+  const float r2 = radius * radius;
+  grid_.query(center - r, center + r, [&](const BroadphaseGrid::Entry& e) {
+    if (!(e.layerBit & layerMask) || (e.flags & skip)) return;
+    if (e.flags & kAlignedBoxFlag) {
+      Vec3 q = Vec3::min(Vec3::max(center, e.min), e.max);
+      if ((q - center).sqrLength() > r2) return;
+    } else if (!shape::overlapsSphere(shapes_[e.id], center, radius)) {
+      return;
+    }
+    Proxy& p = proxies_[e.id];
+    if (p.stamp == stamp) return;
+    p.stamp = stamp;
+    scratchSlots_.push_back(e.id);
   });
   std::sort(scratchSlots_.begin(), scratchSlots_.end());
   for (int s : scratchSlots_)

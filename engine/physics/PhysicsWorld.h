@@ -32,9 +32,10 @@ constexpr uint32_t kAllLayers = 0xffffffffu;
 //
 // Contacts: two colliders touch when they overlap or are at most
 // kContactOffset apart and their layers collide. Each step diffs the touching
-// pairs with the previous step's and delivers, in this order, the ended pairs,
-// the new pairs and the continuing pairs, each list sorted by the colliders'
-// registration slots. Each side goes to the nearest node (the collider's own or
+// pairs with the previous step's and delivers, in this order, the ended pairs
+// and the new pairs (both sides of each pair in turn, by the colliders'
+// registration slots), then the continuing pairs, collider by collider in
+// slot order. Each side goes to the nearest node (the collider's own or
 // an ancestor) that has a behaviour whose receivesContacts() is true, and to
 // every such behaviour on that node (enabled or not); a receiver node that is
 // inactive or pending destroy hears nothing. A collider that is disabled,
@@ -99,48 +100,73 @@ class PhysicsWorld {
   // Registered colliders that are enabled and active.
   size_t colliderCount() const { return liveCount_; }
   // Touching pairs found by the last step.
-  size_t contactCount() const { return contacts_.size(); }
+  size_t contactCount() const { return contactCount_; }
 
  private:
   friend class Collider;
   friend class RigidBody;
 
+  // What the world keeps per collider; indexed by slot.
   struct Slot {
     Collider* collider = nullptr;  // nullptr once the collider is deleted
     Node* node = nullptr;
     int nodeId = 0;
     uint64_t transformVersion = 0;
     uint32_t shapeVersion = 0;
-    // Bumped whenever the collider stops being live, so events computed
-    // before that can be recognised as stale.
-    uint32_t generation = 0;
-    uint32_t layerBit = 1;
     int layer = 0;
-    uint32_t stamp = 0;  // de-duplicates a query's candidates
-    int moverAge = -1;   // steps since it last moved; -1 when not in movers_
-    uint64_t receiverEpoch = 0;
-    Node* receiver = nullptr;  // valid while receiverEpoch == epoch_
-    bool live = false;         // registered, enabled and active
+    int mover = -1;     // index in movers_, or -1
+    bool live = false;  // registered, enabled and active
     bool trigger = false;
-    bool dirty = false;   // its pairs must be tested again in the next step
     bool placed = false;  // has finite bounds and sits in the grid
   };
   struct BodyEntry {
     RigidBody* body;
     bool live;
   };
-  enum class EventKind : uint8_t { Begin, Stay, End };
-  struct Event {
-    uint64_t key;
-    uint32_t genA, genB;
+  // Per-slot flags the queries and the contact pass touch, kept small.
+  struct Proxy {
+    uint32_t layerBit = 0;  // 0 while not live, so no mask matches
+    uint32_t stamp = 0;     // de-duplicates a query's candidates
+    bool dirty = false;     // its pairs are tested again in the next step
   };
-  // A behaviour about to hear a contact, remembered with where it sat.
+  // Grid entry flags.
+  static constexpr uint8_t kTriggerFlag = 1;
+  static constexpr uint8_t kAlignedBoxFlag = 2;  // a box whose bounds are the box itself
+  // One side of a touching pair.
+  struct Partner {
+    int slot;
+    uint32_t since;  // the step in which the pair began
+  };
+  // A collider checked on every query because it moved or appeared lately.
+  struct Mover {
+    Node* node;
+    uint64_t version;
+    int slot;
+    int age;  // steps since it last moved
+  };
+  // A behaviour that hears a collider's contacts, with where it sat.
   struct Receiving {
     Component* component;
     Behaviour* behaviour;
     const std::type_info* type;
     size_t index;
   };
+  // Which node hears a collider's contacts, kept across steps. It is trusted
+  // while the collider's chain of nodes up to the receiver (or to the root)
+  // is the same and none of those nodes gained or lost components.
+  struct ReceiverCache {
+    struct Link {
+      Node* node;
+      size_t componentCount;
+      Component* lastComponent;
+    };
+    std::vector<Link> chain;
+    std::vector<Receiving> behaviours;
+    Node* receiver = nullptr;
+    bool valid = false;
+    uint64_t checkedEpoch = 0;
+  };
+  enum class EventKind : uint8_t { Begin, Stay, End };
 
   // Called by the components.
   void enableCollider(Collider& c);
@@ -156,26 +182,45 @@ class PhysicsWorld {
   void adoptWaiting();
   bool refreshSlot(int s, bool force = false);
   void refreshLayer(int s);
+  void markDirty(int s);
   void place(int s);
+  void removeMover(int s);
   void rebuildGridIfNeeded();
   void syncAll();
   void syncForQuery();
   void integrate(float dt);
   void resolvePenetrations(RigidBody& body);
   void findContacts();
-  void deliver(const std::vector<Event>& events, EventKind kind);
+  void deliver(const std::vector<uint64_t>& events, EventKind kind);
+  void deliverStays();
   void deliverSide(EventKind kind, int self, int other);
-  bool stillAttached(Node* receiver, const Receiving& r) const;
   Node* receiverFor(int s, Node* selfNode);
+  bool chainUnchanged(const ReceiverCache& cache, Node* selfNode) const;
+  void resolveReceiver(ReceiverCache& cache, Node* selfNode);
+  bool stillAttached(Node* receiver, const Receiving& r) const;
   Behaviour* asBehaviour(Component* c);
   bool validRay(Vec3& origin, Vec3& dir, float maxDistance) const;
+  bool rayHits(const BroadphaseGrid::Entry& e, Vec3 origin, Vec3 dir, Vec3 invDir,
+               float maxDistance, float& distance, Vec3& normal) const;
+  void endPair(int a, int b);
   RaycastHit makeHit(int s, Vec3 origin, Vec3 dir, float distance, Vec3 normal) const;
 
   std::vector<Slot> slots_;
-  std::vector<WorldShape> shapes_;  // by slot
-  std::vector<int> freeSlots_;      // lowest last
-  std::vector<int> retired_;        // deleted, freed after the next step's delivery
-  std::vector<int> movers_;
+  std::vector<Proxy> proxies_;                 // by slot
+  std::vector<WorldShape> shapes_;             // by slot
+  std::vector<ReceiverCache> receiverCaches_;  // by slot
+  // Whether anybody hears the slot's contacts, as found in delivery `epoch`.
+  struct Hearing {
+    uint64_t epoch = 0;
+    bool heard = false;
+  };
+  std::vector<Hearing> hearing_;  // by slot
+  std::vector<int> freeSlots_;    // lowest last
+  std::vector<int> retired_;      // deleted, freed after the next step's delivery
+  std::vector<int> freeAfterStep_;
+  std::vector<Mover> movers_;
+  std::vector<int> fresh_;  // registered since the last step; their layer is read per query
+  std::vector<int> dirtyList_;
   size_t liveCount_ = 0;
   BroadphaseGrid grid_;
   bool gridStale_ = true;
@@ -185,17 +230,22 @@ class PhysicsWorld {
   uint32_t layerMasks_[32];
   bool layerTableChanged_ = false;
 
-  std::vector<uint64_t> contacts_;     // sorted pair keys (low slot << 32 | high slot)
+  // Touching partners of every slot, sorted by slot.
+  std::vector<std::vector<Partner>> partners_;
+  size_t contactCount_ = 0;
+  uint32_t stepIndex_ = 0;
+  // Pair keys (low slot << 32 | high slot) of this step's events.
   std::vector<uint64_t> pendingEnds_;  // pairs ended by a collider leaving
-  std::vector<Event> begins_, stays_, ends_;
-  std::vector<uint64_t> scratchKept_, scratchOld_, scratchFound_, scratchMerged_;
+  std::vector<uint64_t> begins_, ends_;
+  std::vector<int> scratchFound_, scratchPartners_;
+  std::vector<Partner> scratchMerged_;
   std::vector<int> scratchSlots_;
-  std::vector<int> freeAfterStep_;
-  std::vector<Receiving> scratchReceivers_;
+  bool delivering_ = false;
+  std::vector<int> leftDuringDelivery_;
 
   uint32_t stamp_ = 0;
-  // Bumped whenever a collider stops being live; receivers cached under an
-  // older epoch are looked up again.
+  // Bumped at every delivery and whenever a collider stops being live, so
+  // receivers are checked again.
   uint64_t epoch_ = 1;
   bool stepping_ = false;
 
