@@ -11,8 +11,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/Scripts/Entity/DirectionController.h"
+#include "game/Scripts/Entity/RotationController.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/level/MapEntity.h"
 
 namespace tarsel {
@@ -115,21 +118,25 @@ void EntityController::ShowDirectionOrRotation() {
 
 void EntityController::ShowDirections() {
   HideDirectionAndRotations();
-  if (IsSelectionAvailable()) {
-    // The selection sound and the shared movement control's arrows at this
-    // entity (with sfxKeyMove) join once those are built.
+  if (IsSelectionAvailable() && directionController) {
+    // The selection sound plays here once the sound player exists.
+    directionController->ShowDirections(node(), sfxKeyMove);
     return;
   }
   ClearSelection();
-  // The HUD's moves pulse joins with the HUD.
+  // Out of moves: the counter pulses to say why nothing happened.
+  if (GameSharedData* shared = Shared(); shared && shared->gameUiHelper)
+    shared->gameUiHelper->RestartMovesPulse();
 }
 
 void EntityController::ShowRotations() {
   HideDirectionAndRotations();
-  if (IsSelectionAvailable()) {
-    // The selection sound and the shared rotation control's arrows on the
-    // turning part (the first child), told through rotationReceiver and
-    // sfxKeyRotate, join once those are built.
+  if (IsSelectionAvailable() && rotationController) {
+    // The selection sound plays here once the sound player exists. Only the
+    // first child turns (the builder turned the same part), so what hangs
+    // from the entity itself, like its rotation ring, stays square.
+    engine::Node* turningPart = node()->childCount() > 0 ? node()->child(0) : node();
+    rotationController->ShowRotations(turningPart, rotationReceiver, sfxKeyRotate);
     return;
   }
   ClearSelection();
@@ -145,8 +152,11 @@ void EntityController::HideDirectionAndRotations() {
     previous->deselect();
   }
   shared->previousSelection = selectable;
-  // Hiding the shared rotation arrows (with a rotation control) or else the
-  // movement arrows joins with those controls.
+  if (rotationController) {
+    rotationController->HideRotations();
+  } else {
+    directionController->HideDirections();
+  }
 }
 
 bool EntityController::IsSelectionAvailable() const {

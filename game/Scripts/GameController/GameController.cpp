@@ -7,8 +7,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
+#include "game/Scripts/Entity/DirectionController.h"
+#include "game/Scripts/Entity/RotationController.h"
 #include "game/Scripts/ExtensionMethods/TransformExtensions.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/kit/XConst.h"
 #include "game/level/GameLevel.h"
@@ -21,6 +24,15 @@ namespace {
 
 engine::Node* find(engine::Node* parent, std::string_view name) {
   return TransformExtensions::FindChildByName(parent, name);
+}
+
+// The control that lives on `holder`, made there when the scene did not
+// bring one; null without the object.
+template <class Control>
+Control* controlOn(engine::Node* holder) {
+  if (!holder) return nullptr;
+  if (auto* control = holder->getComponent<Control>()) return control;
+  return holder->addComponent<Control>();
 }
 
 }  // namespace
@@ -39,9 +51,14 @@ void GameController::onStart() {
   // editor is not built yet.
   LoadLevel(playerController->GetCurrentLevelIndex());
   sharedData = std::make_unique<GameSharedData>(this, playerController, mainCamera, canvas);
-  // The movement and rotation controls live on tDirection and tRotation and
-  // join the play state once they are built; the enter sequence would learn
-  // the board size here.
+  // The shared controls, before the board: every entity the builder makes
+  // takes them from the play state.
+  sharedData->directionController = controlOn<DirectionController>(tDirection);
+  sharedData->rotationController = controlOn<RotationController>(tRotation);
+  if (sharedData->directionController)
+    sharedData->directionController->Initialize(sharedData.get());
+  if (sharedData->rotationController) sharedData->rotationController->Initialize(sharedData.get());
+  // The enter sequence would learn the board size here.
   ApplyFramePacing();
   GenerateBoard();
   sharedData->Reload();
@@ -232,7 +249,8 @@ void GameController::ReloadMap(int level) {
   // The life display would reload here.
   LoadLevel(level);
   sharedData->SetMovesLeft();
-  // The tutorial hand would get the level and the enter sequence the board size.
+  if (sharedData->tutorialHelper) sharedData->tutorialHelper->SetLevel(gameLevel.get());
+  // The enter sequence would learn the board size here.
   GenerateBoard();
   sharedData->SetStatePlaying();
   // Then: the enter sequence starts, the HUD rebuilds its widgets and

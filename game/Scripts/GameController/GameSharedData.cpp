@@ -8,8 +8,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
+#include "game/Scripts/Entity/DirectionController.h"
 #include "game/Scripts/Entity/EntityController.h"
+#include "game/Scripts/Entity/RotationController.h"
 #include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/TutorialHelper.h"
+#include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/kit/XConst.h"
 #include "game/level/GameLevel.h"
@@ -32,15 +36,22 @@ GameSharedData::GameSharedData(GameController* gameController, PlayerController*
   if (gameController && gameController->gameLevel) {
     currentBiomePath = gameController->gameLevel->GetBiomePath();
   }
-  // Next, in this order, come the components built by later work: ambience
-  // and sound players under "AudioHolder", the environment, (the lists and
-  // maps, already empty), the life status checker, the enter/exit
-  // sequencer, the HUD, the decorations, the level-complete sequencer, the
-  // life-gain animation and the tutorial hand.
-  //
-  // The HUD takes the level's move budget when it builds its widgets; until
-  // it exists the budget is taken here, at its place.
+  // In this order: the ambience and sound players under "AudioHolder", the
+  // environment, (the lists and maps, already empty), the life status
+  // checker and the enter/exit sequencer come with later work; then the HUD.
+  ownedGameUiHelper_ = std::make_unique<GameUiHelper>(
+      this, gameController ? gameController->tTouchConsumingLayer : nullptr, canvas);
+  gameUiHelper = ownedGameUiHelper_.get();
+  // The HUD will take the level's move budget when it builds its widgets;
+  // until it does, the budget is taken here, at its place.
   SetMovesLeft();
+  // The decorations, the level-complete sequencer and the life-gain
+  // animation come with later work; then the tutorial hand.
+  ownedTutorialHelper_ = std::make_unique<TutorialHelper>(
+      gameController ? gameController->tTutorialInGame : nullptr,
+      gameController ? gameController->tTutorialUi : nullptr, mainCamera, this);
+  tutorialHelper = ownedTutorialHelper_.get();
+  tutorialHelper->SetLevel(gameController ? gameController->gameLevel.get() : nullptr);
   Reload();
   InitResourceInfos();
 }
@@ -159,9 +170,9 @@ void GameSharedData::OnFinishEnterAnimation() {
   SetStatePlaying();
   ResetSelections();
   if (gameController) gameController->SetTouchEnabled(true);
-  // Still to come: the tutorial hand on tutorial levels, the interstitial and
-  // banner ads once the tutorial is over for a player who bought nothing,
-  // and the HUD's own end-of-enter step.
+  if (tutorialHelper) tutorialHelper->ShowLevelStartHand();
+  // Still to come: the interstitial and banner ads once the tutorial is over
+  // for a player who bought nothing, and the HUD's own end-of-enter step.
 }
 
 void GameSharedData::AddStar() {
@@ -187,8 +198,10 @@ void GameSharedData::ResetCollectibleCount() {
 }
 
 void GameSharedData::ResetSelections() {
-  // The shared movement and rotation controls clear their own selection once
-  // they exist; the engine's selection is dropped here in any case.
+  if (directionController) directionController->ResetSelection();
+  if (rotationController) rotationController->ResetSelection();
+  // The controls clear the engine's selection too, but not when they are
+  // missing from the scene.
   if (gameController && gameController->node()) {
     if (auto* selection = gameController->scene().service<engine::SelectionSystem>())
       selection->deselectAll();
@@ -249,9 +262,12 @@ void GameSharedData::Reload() {
   // Every level is worth three stars: those on the board, the rest as bonus moves.
   bonusMovesLeft = starsTotal < XConst::MAX_STAR_COUNT ? XConst::MAX_STAR_COUNT - starsTotal : 0;
   // Still to come, in this order: the HUD shows "+" and the bonus moves, the
-  // environment starts its light rays, the HUD resets its star slots, and
-  // the HUD, life status checker, tutorial hand, level-complete sequencer
-  // and life-gain animation register as frame listeners (each once).
+  // environment starts its light rays and the HUD resets its star slots.
+  // Then the frame listeners, each once, in this order: the HUD, the life
+  // status checker, the tutorial hand, the level-complete sequencer and the
+  // life-gain animation (those not built yet are skipped).
+  AddFrameListener(gameUiHelper);
+  AddFrameListener(tutorialHelper);
 }
 
 }  // namespace tarsel

@@ -128,7 +128,8 @@ class GameSharedData {
   LightController* getLightController(int id) const;
   BaseLiquidController* getLiquidController(int id) const;
   void ResetCollectibleCount();
-  // Drops every selection: the shared controls' and the engine's.
+  // Drops every selection: the shared controls' (back to idle, arrows
+  // hidden) and the engine's.
   void ResetSelections();
   // Picks this play's icon (and so colour) of every resource kind.
   void InitResourceInfos();
@@ -153,7 +154,8 @@ class GameSharedData {
   GameController* gameController = nullptr;
   PlayerController* playerController = nullptr;
   // The in-game components below are owned here once they exist; until then
-  // they stay null and their steps are skipped.
+  // they stay null and their steps are skipped. The map editor's bare object
+  // has none of them.
   GameUiHelper* gameUiHelper = nullptr;                    // HUD and dialog stack
   AmbienceHelper* ambienceHelper = nullptr;                // music and ambience
   SfxHelper* sfxHelper = nullptr;                          // sound effects
@@ -214,6 +216,10 @@ class GameSharedData {
   void UpdateLevelFailControl(float deltaTime);
   float FrameDeltaTime();
 
+  // Owners of the in-game components that exist so far (the fields above
+  // point into them).
+  std::unique_ptr<GameUiHelper> ownedGameUiHelper_;
+  std::unique_ptr<TutorialHelper> ownedTutorialHelper_;
   // The icon objects of the resource kinds by resource id, made by
   // InitResourceInfos. ResourceIndicator will wrap each of them (image and
   // colour) and fill mapResourceInfos; until then only the objects exist.

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "game/Scripts/Entity/EntityController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/GameController/TutorialHelper.h"
+#include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/level/MapEntity.h"
 #include "tests/game/GameController/GameSceneFixture.h"
 
@@ -127,7 +129,10 @@ TEST_F(GameControllerTest, ReloadRebuildsTheBoardInPlaceAndSpendsALife) {
   EXPECT_EQ(s.fruitsLeft, 0);
   EXPECT_FALSE(s.IsAnyObjectAnimating());
   EXPECT_TRUE(s.IsCurrentStatePlaying());
-  EXPECT_TRUE(s.frameListeners.empty());
+  // Emptied, then the HUD and the tutorial hand again (the only listeners so far).
+  EXPECT_THAT(s.frameListeners.items(),
+              ::testing::ElementsAre(static_cast<FrameListener*>(s.gameUiHelper),
+                                     static_cast<FrameListener*>(s.tutorialHelper)));
   EXPECT_TRUE(touchInput->activeSelf());
   for (const engine::Node* vfx : vfxStars->children()) {
     EXPECT_FALSE(vfx->activeSelf()) << vfx->name();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Selectable.h"
 #include "engine/input/SelectionSystem.h"
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
@@ -166,6 +167,7 @@ class GameSceneFixture : public ::testing::Test, public engine::FrameStages {
   void buildScene() {
     root = scene.createNode("_DevGameScene");
     engine::Node* canvas = root->createChild("Canvas");
+    canvas->createChild("GuiTop")->createChild("TxtMovesLeft");
     canvas->createChild("Dialogs");
     engine::Node* mapCenter = root->createChild("MapCenter");
     engine::Node* camera = mapCenter->createChild("MainCamera");
@@ -186,6 +188,11 @@ class GameSceneFixture : public ::testing::Test, public engine::FrameStages {
     for (const char* name :
          {"lights", "Direction", "TouchConsumingLayer", "Rotation", "easterEggs", "TutorialHand"})
       prefabMap->createChild(name);
+    // The shared controls' arrows, each a tap target.
+    for (const char* arrow : {"ArrowForward", "ArrowRight", "ArrowLeft", "ArrowBackward"})
+      prefabMap->findChild("Direction")->createChild(arrow)->addComponent<engine::Selectable>();
+    for (const char* arrow : {"RotateLeft", "RotateRight"})
+      prefabMap->findChild("Rotation")->createChild(arrow)->addComponent<engine::Selectable>();
     nonSelectableVfx = prefabMap->createChild("NonSelectableVfx");
     root->createChild("Agents");
     touchInput = root->createChild("TouchInput");

@@ -8,6 +8,8 @@
 
 #include "game/Scripts/GameController/FrameListenerList.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/GameController/TutorialHelper.h"
+#include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "tests/game/GameController/GameSceneFixture.h"
 
 namespace tarsel {
@@ -221,6 +223,9 @@ TEST_F(PlayStateTest, ListenersGetEachCallOncePerFrameAcrossReloads) {
   controller->ReloadMap(1);
   Frame(0.04f);
   EXPECT_EQ(a.updates, 1) << "a reload empties the list";
+  FrameListener* hud = shared().gameUiHelper;
+  FrameListener* hand = shared().tutorialHelper;
+  EXPECT_THAT(shared().frameListeners.items(), ElementsAre(hud, hand)) << "and fills it again";
 
   shared().AddFrameListener(&b);
   shared().AddFrameListener(&a);
@@ -229,7 +234,7 @@ TEST_F(PlayStateTest, ListenersGetEachCallOncePerFrameAcrossReloads) {
   EXPECT_EQ(a.updates, 3);
   EXPECT_EQ(b.updates, 2);
   EXPECT_EQ(b.fixedUpdates, 4);
-  EXPECT_THAT(shared().frameListeners.items(), ElementsAre(&b, &a));
+  EXPECT_THAT(shared().frameListeners.items(), ElementsAre(hud, hand, &b, &a));
 }
 
 // Runs `action` on its first update.

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/app/HeadlessHost.h"
+#include "engine/input/Selectable.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Node.h"
+#include "game/GameComponents.h"
+#include "game/Scripts/Entity/DirectionController.h"
+#include "game/Scripts/Entity/EntityController.h"
+#include "game/Scripts/Entity/RotationController.h"
+#include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/GameController/TutorialHelper.h"
+#include "game/level/LevelUtils.h"
+#include "game/level/MapEntity.h"
+#include "game/profile/PlayerController.h"
+
+namespace tarsel::testing_controls {
+
+// A level file's text for level `number` (as the player sees it) on a 5 x 5
+// board; `items` is the inside of mapItemList.
+inline std::string LevelText(int number, int moveCount, const std::string& items) {
+  return R"({"levelShortName": "lvl_)" + std::to_string(number) +
+         R"(", "levelName": "Controls", "mapSize": 5, "moveCount": )" + std::to_string(moveCount) +
+         R"(, "mapItemList": [)" + items + "]}";
+}
+// One entry of mapItemList; `rotation` counts 45-degree steps.
+inline std::string Item(EntityTypeEnum type, int x, int z, int rotation = 0) {
+  return R"({"entityType": )" + std::to_string(static_cast<int>(type)) + R"(, "x": )" +
+         std::to_string(x) + R"(, "z": )" + std::to_string(z) + R"(, "currentRotation": )" +
+         std::to_string(rotation) + "}";
+}
+
+// Degrees in [0, 360) that a node's forward axis points to, about +y.
+inline float HeadingOf(const engine::Node& node) {
+  const engine::Vec3 f = node.forward();
+  float deg = std::atan2(f.x, f.z) * 57.29578f;
+  if (deg < -0.01f) deg += 360;
+  return deg;
+}
+
+// How far apart two headings are, in degrees (0 to 180).
+inline float AngleBetween(float a, float b) {
+  return std::fabs(std::remainder(a - b, 360.0f));
+}
+
+// The shipped gameplay scene and templates, played headless with levels of
+// our own and a fresh profile; the player's taps go through the main camera,
+// the physics ray cast and the selection, as on a phone.
+class ControlsFixture : public ::testing::Test {
+ protected:
+  ControlsFixture() : host(engine::Runtime::Options{TARSEL_RESOURCE_DIR}) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tarsel-controls-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir_ = pattern;
+    PlayerController::ResetForDataDirectory(dir_.string());
+    registerGameComponents(host.runtime().resources().components());
+    previous_ = LevelUtils::SetTextProvider([this](const std::string& path) {
+      const auto it = levels_.find(path);
+      return it == levels_.end() ? std::nullopt : std::optional<std::string>(it->second);
+    });
+  }
+  ~ControlsFixture() override {
+    host.scene().clear();
+    LevelUtils::SetTextProvider(std::move(previous_));
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // Makes `text` level `number` of the profile and starts the scene on it.
+  void Play(int number, const std::string& text) {
+    levels_[std::string(LevelUtils::LEVEL_PATH) + std::to_string(number)] = text;
+    PlayerController::GetInstance().SetCurrentLevelIndex(number - 1);
+    std::string error;
+    ASSERT_TRUE(host.runtime().loadScene("ScGame", &error)) << error;
+    engine::Node* root = host.scene().find(GameController::GO_ROOT);
+    ASSERT_NE(root, nullptr);
+    controller = root->getComponentInChildren<GameController>(true);
+    ASSERT_NE(controller, nullptr);
+    host.advanceFrames(1);  // the controller's start-up
+    ASSERT_NE(controller->sharedData, nullptr);
+    ASSERT_TRUE(shared().IsCurrentStatePlaying());
+  }
+  // Another level in the same scene, as restart and next level do.
+  void Reload(int number, const std::string& text) {
+    levels_[std::string(LevelUtils::LEVEL_PATH) + std::to_string(number)] = text;
+    controller->ReloadMap(number - 1);
+    host.advanceFrames(1);
+  }
+
+  GameSharedData& shared() { return *controller->sharedData; }
+  DirectionController& direction() { return *shared().directionController; }
+  RotationController& rotation() { return *shared().rotationController; }
+  TutorialHelper& tutorial() { return *shared().tutorialHelper; }
+
+  EntityController* EntityAt(int x, int z) {
+    for (EntityController* e : shared().entityList) {
+      if (e->entityInfo->x == x && e->entityInfo->z == z) return e;
+    }
+    ADD_FAILURE() << "no entity at (" << x << ", " << z << ")";
+    return nullptr;
+  }
+
+  // A finger down and up over a world point, one frame apart.
+  void TapAt(engine::Vec3 world) {
+    const engine::Camera* camera = host.runtime().mainCamera();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec3 screen = camera->worldToScreenPoint(world);
+    host.tap({screen.x, screen.y});
+  }
+  void Tap(const engine::Node* node) { TapAt(node->position()); }
+  void Tap(const EntityController* entity) { Tap(entity->node()); }
+  // The arrow of that name, wherever its control stands now.
+  void TapArrow(std::string_view name) {
+    engine::Node* arrow = host.scene().find(GameController::GO_ROOT)->findDescendant(name);
+    ASSERT_NE(arrow, nullptr) << name;
+    ASSERT_TRUE(arrow->activeInHierarchy()) << name << " is not offered";
+    Tap(arrow);
+  }
+  // Frames until nothing animates any more.
+  void Settle() {
+    ASSERT_TRUE(host.advanceUntil([this] { return !shared().IsAnyObjectAnimating(); }, 5.0));
+  }
+
+  // The arrows a player can see and tap now, over both controls.
+  std::set<std::string> Offered() {
+    std::set<std::string> out;
+    for (engine::Node* arrow :
+         {direction().arrowForward, direction().arrowRight, direction().arrowLeft,
+          direction().arrowBackward, rotation().arrowLeft, rotation().arrowRight}) {
+      if (arrow && arrow->activeInHierarchy()) out.insert(arrow->name());
+    }
+    return out;
+  }
+
+  engine::HeadlessHost host;
+  GameController* controller = nullptr;
+
+ private:
+  std::filesystem::path dir_;
+  std::map<std::string, std::string> levels_;
+  LevelUtils::TextProvider previous_;
+};
+
+}  // namespace tarsel::testing_controls
