@@ -16,19 +16,6 @@ void BroadphaseGrid::reset(float minX, float minZ, float maxX, float maxZ, float
   outside_ = 0;
 }
 
-bool BroadphaseGrid::cellRange(Vec3 min, Vec3 max, float shrink, int& x0, int& z0, int& x1,
-                               int& z1) const {
-  float fx0 = (min.x - originX_) * inv_ + shrink, fx1 = (max.x - originX_) * inv_ - shrink;
-  float fz0 = (min.z - originZ_) * inv_ + shrink, fz1 = (max.z - originZ_) * inv_ - shrink;
-  // Written so that NaN bounds fail too.
-  if (!(fx1 >= 0 && fz1 >= 0 && fx0 < nx_ && fz0 < nz_)) return false;
-  x0 = toCell(fx0, 0, nx_);
-  z0 = toCell(fz0, 0, nz_);
-  x1 = toCell(fx1, x0, nx_);
-  z1 = toCell(fz1, z0, nz_);
-  return true;
-}
-
 void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t flags) {
   if (id >= static_cast<int>(placements_.size())) placements_.resize(static_cast<size_t>(id) + 1);
   Placement next;

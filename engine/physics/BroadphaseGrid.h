@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -47,10 +48,10 @@ class BroadphaseGrid {
     int x = x0 - 1, z = z0;
     for (;;) {
       for (const Entry& e : *list) {
-        if (e.min.x <= max.x && min.x <= e.max.x && e.min.z <= max.z && min.z <= e.max.z &&
-            e.min.y <= max.y && min.y <= e.max.y) {
-          visit(e);
-        }
+        // Bitwise, not short-circuit: one well-predicted branch per entry.
+        bool meet = (e.min.x <= max.x) & (min.x <= e.max.x) & (e.min.z <= max.z) &
+                    (min.z <= e.max.z) & (e.min.y <= max.y) & (min.y <= e.max.y);
+        if (meet) visit(e);
       }
       if (++x > x1) {
         x = x0;
@@ -125,11 +126,23 @@ class BroadphaseGrid {
 
   // Cells met by the box; `shrink` > 0 keeps entries off cells they only
   // touch, < 0 makes queries reach them. False when the box misses the grid.
-  bool cellRange(Vec3 min, Vec3 max, float shrink, int& x0, int& z0, int& x1, int& z1) const;
+  bool cellRange(Vec3 min, Vec3 max, float shrink, int& x0, int& z0, int& x1, int& z1) const {
+    float fx0 = (min.x - originX_) * inv_ + shrink, fx1 = (max.x - originX_) * inv_ - shrink;
+    float fz0 = (min.z - originZ_) * inv_ + shrink, fz1 = (max.z - originZ_) * inv_ - shrink;
+    // Written so that NaN bounds fail too.
+    if (!(fx1 >= 0 && fz1 >= 0 && fx0 < nx_ && fz0 < nz_)) return false;
+    x0 = toCell(fx0, 0, nx_);
+    z0 = toCell(fz0, 0, nz_);
+    x1 = toCell(fx1, x0, nx_);
+    z1 = toCell(fz1, z0, nz_);
+    return true;
+  }
   // Cell index of a coordinate in cells, clamped to [lo, n - 1] before the
   // conversion so far-away values cannot overflow.
   static int toCell(float f, int lo, int n) {
-    return static_cast<int>(std::clamp(std::floor(f), static_cast<float>(lo), n - 1.0f));
+    if (!(f > lo)) return lo;  // also catches NaN
+    if (f >= n - 1.0f) return n - 1;
+    return static_cast<int>(f);  // non-negative here, so truncation is floor
   }
   static bool clipSlab(float o, float d, float lo, float hi, float& t0, float& t1);
   static void erase(std::vector<Entry>& list, int id);

@@ -38,6 +38,20 @@ bool finite(Vec3 v) {
 bool validLayer(int layer) {
   return layer >= 0 && layer < 32;
 }
+// The lists sorted per query are short (a dozen ids), where this beats std::sort.
+void sortSmall(std::vector<int>& v) {
+  if (v.size() > 32) {
+    std::sort(v.begin(), v.end());
+    return;
+  }
+  for (size_t i = 1; i < v.size(); ++i) {
+    int x = v[i];
+    size_t j = i;
+    for (; j > 0 && v[j - 1] > x; --j)
+      v[j] = v[j - 1];
+    v[j] = x;
+  }
+}
 
 // Members that became active while their scene had no world. Process-wide
 // because a world cannot know a scene before it is made that scene's service;
@@ -231,7 +245,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
 void PhysicsWorld::markDirty(int s) {
   if (proxies_[s].dirty) return;
   proxies_[s].dirty = true;
-  dirtyList_.push_back(s);
+  dirtySet_.add(s);
 }
 
 bool PhysicsWorld::refreshSlot(int s, bool force) {
@@ -450,7 +464,7 @@ void PhysicsWorld::resolvePenetrations(RigidBody& body) {
         scratchSlots_.push_back(e.id);
       });
       // Pushes are applied one after another, so fix their order.
-      std::sort(scratchSlots_.begin(), scratchSlots_.end());
+      sortSmall(scratchSlots_);
       uint32_t mask = layerMasks_[slots_[s].layer];
       for (int o : scratchSlots_) {
         const Slot& os = slots_[o];
@@ -483,7 +497,8 @@ void PhysicsWorld::findContacts() {
   // Pairs of colliders that did not change keep their state; only changed
   // colliders look for partners. A pair belongs to its lowest changed slot,
   // and slots go in order, so lower owners have settled theirs already.
-  std::sort(dirtyList_.begin(), dirtyList_.end());
+  dirtyList_.clear();
+  dirtySet_.drain([&](int s) { dirtyList_.push_back(s); });
   begins_.clear();
   ends_.assign(pendingEnds_.begin(), pendingEnds_.end());
   pendingEnds_.clear();
@@ -495,12 +510,11 @@ void PhysicsWorld::findContacts() {
       const WorldShape& me = shapes_[s];
       const uint32_t mask = layerMasks_[slots_[s].layer];
       const bool aligned = !me.sphere && me.axisAligned;
-      proxies_[s].stamp = ++stamp_;
+      seen_.add(s);
       grid_.query(me.min - off, me.max + off, [&](const BroadphaseGrid::Entry& e) {
-        Proxy& po = proxies_[e.id];
-        if (po.stamp == stamp_) return;
-        po.stamp = stamp_;
-        if (!(mask & e.layerBit) || (po.dirty && e.id < s)) return;
+        if (!(mask & e.layerBit) || seen_.contains(e.id)) return;
+        seen_.add(e.id);
+        if (e.id < s && proxies_[e.id].dirty) return;
         // Two boxes along the world axes touch exactly when their grown bounds
         // do; otherwise test the shapes, always in slot order so a pair gets
         // the same answer from either side.
@@ -509,9 +523,10 @@ void PhysicsWorld::findContacts() {
           const WorldShape& b = shapes_[std::max(s, e.id)];
           if (!shape::touch(a, b, kContactOffset)) return;
         }
-        scratchFound_.push_back(e.id);
+        found_.add(e.id);
       });
-      std::sort(scratchFound_.begin(), scratchFound_.end());
+      seen_.drain([](int) {});
+      found_.drain([&](int o) { scratchFound_.push_back(o); });
     }
     // Merge the old list with what is found now; both are sorted.
     std::vector<Partner>& old = partners_[s];
@@ -858,27 +873,20 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
   out.clear();
   if (!finite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
   syncForQuery();
-  const uint32_t stamp = ++stamp_;
   const uint8_t skip = hitTriggers ? 0 : kTriggerFlag;
-  scratchSlots_.clear();
   const Vec3 r{radius, radius, radius};
   const float r2 = radius * radius;
   grid_.query(center - r, center + r, [&](const BroadphaseGrid::Entry& e) {
-    if (!(e.layerBit & layerMask) || (e.flags & skip)) return;
+    if (!(e.layerBit & layerMask) || (e.flags & skip) || found_.contains(e.id)) return;
     if (e.flags & kAlignedBoxFlag) {
       Vec3 q = Vec3::min(Vec3::max(center, e.min), e.max);
       if ((q - center).sqrLength() > r2) return;
     } else if (!shape::overlapsSphere(shapes_[e.id], center, radius)) {
       return;
     }
-    Proxy& p = proxies_[e.id];
-    if (p.stamp == stamp) return;
-    p.stamp = stamp;
-    scratchSlots_.push_back(e.id);
+    found_.add(e.id);
   });
-  std::sort(scratchSlots_.begin(), scratchSlots_.end());
-  for (int s : scratchSlots_)
-    out.push_back(slots_[s].collider);
+  found_.drain([&](int s) { out.push_back(slots_[s].collider); });
   return out.size();
 }
 

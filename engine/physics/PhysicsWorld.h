@@ -10,6 +10,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/BroadphaseGrid.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/SlotSet.h"
 #include "engine/physics/WorldShape.h"
 
 namespace engine {
@@ -220,7 +221,9 @@ class PhysicsWorld {
   std::vector<int> freeAfterStep_;
   std::vector<Mover> movers_;
   std::vector<int> fresh_;  // registered since the last step; their layer is read per query
+  SlotSet dirtySet_;
   std::vector<int> dirtyList_;
+  SlotSet seen_, found_;  // scratch for queries
   size_t liveCount_ = 0;
   BroadphaseGrid grid_;
   bool gridStale_ = true;

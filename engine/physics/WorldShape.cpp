@@ -72,7 +72,14 @@ float boxSeparation(const WorldShape& a, const WorldShape& b, float stopAbove, V
   }
   float edgeBest = -kInf;
   Vec3 edgeAxis;
-  for (int i = 0; i < 3; ++i) {
+  // With an axis in common (boxes turned only about y, say) every edge axis
+  // is one of the face axes already tested.
+  bool shared = false;
+  for (int i = 0; i < 3 && !shared; ++i) {
+    for (int j = 0; j < 3 && !shared; ++j)
+      shared = std::abs(r[i][j]) > 1 - 1e-6f;
+  }
+  for (int i = 0; i < 3 && !shared; ++i) {
     int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
     for (int j = 0; j < 3; ++j) {
       float len2 = 1 - r[i][j] * r[i][j];
