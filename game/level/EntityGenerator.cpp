@@ -6,6 +6,9 @@
 #include "engine/math/Quat.h"
 #include "engine/scene/Node.h"
 #include "game/Scripts/Entity/EntityController.h"
+#include "game/Scripts/Entity/LensController.h"
+#include "game/Scripts/Entity/MirrorController.h"
+#include "game/Scripts/Entity/PrismController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/kit/XConst.h"
@@ -60,16 +63,31 @@ void EntityGenerator::InitializeEntity(EntityController& entityController, MapEn
       // PlantController(controller) -> entityController.plantController
       break;
     case EntityTypeEnum::LENS:
-      // LensController(controller, *entityInfo.resource, lights)
-      //   -> entityController.lensController
+      if (entityInfo.resource) {
+        entityController.lensController = entityController.node()->addComponent<LensController>(
+            entityController, *entityInfo.resource, lights);
+      } else {
+        VantorUtils::LogError("EntityGenerator: the light source at (" +
+                              std::to_string(entityInfo.x) + ", " + std::to_string(entityInfo.z) +
+                              ") has no resource, so it emits nothing");
+      }
       break;
     case EntityTypeEnum::MIRROR:
-      // MirrorController(controller) -> entityController.mirrorController
+      entityController.mirrorController =
+          entityController.node()->addComponent<MirrorController>(entityController);
       break;
-    case EntityTypeEnum::PRISM:
-      // PrismController(controller, sharedData, the object's child "Prism")
-      //   -> entityController.prismController
+    case EntityTypeEnum::PRISM: {
+      engine::Node* prism = entityController.node()->findDescendant(PrismController::GO_PRISM);
+      if (prism && entityController.sharedData) {
+        entityController.prismController = entityController.node()->addComponent<PrismController>(
+            entityController, *entityController.sharedData, *prism);
+      } else {
+        VantorUtils::LogError("EntityGenerator: the prism at (" + std::to_string(entityInfo.x) +
+                              ", " + std::to_string(entityInfo.z) +
+                              ") has no \"Prism\" object, so it splits nothing");
+      }
       break;
+    }
     case EntityTypeEnum::WOOD:
       // WoodController(controller) -> entityController.woodController
       break;
