@@ -109,7 +109,7 @@ MapEntityResource ReadResource(const Json& value, std::string_view where) {
   return resource;
 }
 
-std::unique_ptr<MapEntity> ReadEntity(const Json& value, std::string_view where, int32_t mapSize) {
+std::unique_ptr<MapEntity> ReadEntity(const Json& value, std::string_view where) {
   ExpectObject(value, where, "an entry");
   auto entity = std::make_unique<MapEntity>();
   entity->entityType = static_cast<EntityTypeEnum>(ReadInt(value, "entityType", where));
@@ -130,13 +130,6 @@ std::unique_ptr<MapEntity> ReadEntity(const Json& value, std::string_view where,
   entity->x = ReadInt(value, "x", where);
   entity->z = ReadInt(value, "z", where);
   entity->isAlienEasterEgg = ReadBool(value, "isAlienEasterEgg", where);
-  const std::string board = std::to_string(mapSize) + "×" + std::to_string(mapSize) + " board";
-  if (entity->x < 0 || entity->x >= mapSize) {
-    Fail(Member(where, "x"), std::to_string(entity->x) + " is outside the " + board);
-  }
-  if (entity->z < 0 || entity->z >= mapSize) {
-    Fail(Member(where, "z"), std::to_string(entity->z) + " is outside the " + board);
-  }
   return entity;
 }
 
@@ -148,9 +141,9 @@ std::unique_ptr<GameLevel> ReadLevel(const Json& value, std::string_view where) 
   level->levelName = ReadString(value, "levelName", where);
   level->levelShortName = ReadString(value, "levelShortName", where);
   level->mapSize = ReadInt(value, "mapSize", where);
-  const std::string sizeRange = "a board side of 1 to " + std::to_string(GameLevel::MAX_MAP_SIZE);
+  const std::string sizeRange = "a board side of 0 to " + std::to_string(GameLevel::MAX_MAP_SIZE);
   if (!Find(value, "mapSize")) Fail(Member(where, "mapSize"), "missing; expected " + sizeRange);
-  if (level->mapSize < 1 || level->mapSize > GameLevel::MAX_MAP_SIZE) {
+  if (level->mapSize < 0 || level->mapSize > GameLevel::MAX_MAP_SIZE) {
     Fail(Member(where, "mapSize"),
          std::to_string(level->mapSize) + " is not " + sizeRange + " cells");
   }
@@ -159,7 +152,7 @@ std::unique_ptr<GameLevel> ReadLevel(const Json& value, std::string_view where) 
     const std::string listPath = Member(where, "mapItemList");
     level->mapItemList.reserve(list->size());
     for (size_t i = 0; i < list->size(); ++i) {
-      level->mapItemList.push_back(ReadEntity((*list)[i], Element(listPath, i), level->mapSize));
+      level->mapItemList.push_back(ReadEntity((*list)[i], Element(listPath, i)));
     }
   }
   level->extraMoveCount = ReadInt(value, "extraMoveCount", where);

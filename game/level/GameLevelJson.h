@@ -16,13 +16,12 @@ namespace tarsel {
 // the value:
 //   - text that is not JSON, or a document that is not an object;
 //   - a member of the wrong JSON type, or an integer outside 32 bits;
-//   - a mapSize outside 1..MAX_MAP_SIZE (a missing one included);
-//   - an entry or resource that is not an object;
-//   - an entry whose x or z is off the board: the board is built from mapSize
-//     and the neighbour queries index cells by position, so such an entry
-//     would have no cell to stand on.
+//   - a mapSize outside 0..MAX_MAP_SIZE (a missing one included);
+//   - an entry or resource that is not an object.
 // Accepted as they are: unknown entity types, rotations outside 0..7, a source
-// without a resource, more than three stars (later stages deal with content).
+// without a resource, more than three stars, an empty board (size 0) and
+// entries off the board, which are placed where their coordinates say (the
+// content tests keep the shipped levels clean of these).
 //
 // Every call that can fail reports through `error` when it is given and logs
 // the message otherwise.

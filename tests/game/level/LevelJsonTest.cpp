@@ -108,6 +108,30 @@ TEST(GameLevelJsonTest, EveryTypeIsKeptIncludingUnknownOnes) {
             "_TarselContent/XPrefabs/InGame/biomes/winter/entityLens");
 }
 
+// Odd but playable files load: an empty board builds only its corner walls,
+// and entries off the board are placed where their coordinates say.
+TEST(GameLevelJsonTest, OddButPlayableFilesLoad) {
+  struct Case {
+    const char* file;
+    int32_t mapSize;
+    size_t entries;
+  };
+  const Case cases[] = {
+      {"map_size_zero.json", 0, 0},
+      {"entry_outside.json", 5, 4},
+      {"entry_row_negative.json", 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string error;
+    auto level =
+        GameLevelJson::Parse(ReadLevelFixture(std::string("malformed/") + c.file), c.file, &error);
+    ASSERT_NE(level, nullptr) << error;
+    EXPECT_EQ(level->mapSize, c.mapSize);
+    EXPECT_EQ(level->mapItemList.size(), c.entries);
+  }
+}
+
 // Each malformed file is refused with a message naming the file, the member
 // and the problem.
 TEST(GameLevelJsonTest, MalformedFilesNameTheProblem) {
@@ -118,15 +142,12 @@ TEST(GameLevelJsonTest, MalformedFilesNameTheProblem) {
   const Case cases[] = {
       {"top_level_list.json", "expected a level object, found a list"},
       {"map_size_text.json", "mapSize: expected an integer, found string \"big\""},
-      {"map_size_zero.json", "mapSize: 0 is not a board side of 1 to 64 cells"},
-      {"map_size_huge.json", "mapSize: 65 is not a board side of 1 to 64 cells"},
-      {"map_size_missing.json", "mapSize: missing; expected a board side of 1 to 64"},
+      {"map_size_huge.json", "mapSize: 65 is not a board side of 0 to 64 cells"},
+      {"map_size_missing.json", "mapSize: missing; expected a board side of 0 to 64"},
       {"move_count_fraction.json", "moveCount: expected an integer, found number 2.5"},
       {"move_count_overflow.json", "moveCount: 3000000000 does not fit a 32-bit integer"},
       {"level_name_number.json", "levelName: expected a string, found number 12"},
       {"item_list_object.json", "mapItemList: expected a list, found an object"},
-      {"entry_outside.json", "mapItemList[3].x: 9 is outside the 5×5 board"},
-      {"entry_row_negative.json", "mapItemList[0].z: -1 is outside the 5×5 board"},
       {"entry_not_object.json", "mapItemList[1]: expected an entry object, found number 7"},
       {"ice_flag_number.json",
        "mapItemList[0].hasIceLayer: expected true or false, found number 1"},
@@ -242,8 +263,8 @@ TEST(GameLevelResponseJsonParserTest, OneBadLevelFailsTheBundleAndIsNamed) {
     std::string expected;
   };
   const Case cases[] = {
-      {"{\"gameLevelList\": [{\"mapSize\": 3}, {\"mapSize\": 3, \"mapItemList\": [{\"x\": 3}]}]}",
-       "pack: gameLevelList[1].mapItemList[0].x: 3 is outside the 3×3 board"},
+      {"{\"gameLevelList\": [{\"mapSize\": 3}, {\"mapSize\": 3, \"mapItemList\": [{\"x\": 1.5}]}]}",
+       "pack: gameLevelList[1].mapItemList[0].x: expected an integer, found number 1.5"},
       {"{\"gameLevelList\": [{\"mapSize\": 3}, 4]}",
        "pack: gameLevelList[1]: expected a level object, found number 4"},
       {"{\"gameLevelList\": 4}", "pack: gameLevelList: expected a list, found number"},

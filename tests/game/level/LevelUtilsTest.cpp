@@ -70,10 +70,10 @@ TEST_F(LevelUtilsTest, MissingLevelIsNullWithoutAnError) {
 }
 
 TEST_F(LevelUtilsTest, MalformedLevelIsNullWithTheFileAndProblem) {
-  files["_TarselContent/XLevels/7"] = ReadLevelFixture("malformed/entry_outside.json");
+  files["_TarselContent/XLevels/7"] = ReadLevelFixture("malformed/map_size_text.json");
   std::string error;
   EXPECT_EQ(LevelUtils::GetLevel(6, &error), nullptr);
-  EXPECT_EQ(error, "_TarselContent/XLevels/7: mapItemList[3].x: 9 is outside the 5×5 board");
+  EXPECT_EQ(error, "_TarselContent/XLevels/7: mapSize: expected an integer, found string \"big\"");
 
   // Without a place for the message it goes to the log.
   engine::LogCapture log;
