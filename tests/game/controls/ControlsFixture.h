@@ -65,9 +65,11 @@ class ControlsFixture : public ::testing::Test {
     if (mkdtemp(pattern.data())) dir_ = pattern;
     PlayerController::ResetForDataDirectory(dir_.string());
     registerGameComponents(host.runtime().resources().components());
+    // Our own levels first, then the shipped ones.
     previous_ = LevelUtils::SetTextProvider([this](const std::string& path) {
       const auto it = levels_.find(path);
-      return it == levels_.end() ? std::nullopt : std::optional<std::string>(it->second);
+      if (it != levels_.end()) return std::optional<std::string>(it->second);
+      return host.runtime().resources().loadText(path);
     });
   }
   ~ControlsFixture() override {
@@ -77,9 +79,10 @@ class ControlsFixture : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  // Makes `text` level `number` of the profile and starts the scene on it.
-  void Play(int number, const std::string& text) {
-    levels_[std::string(LevelUtils::LEVEL_PATH) + std::to_string(number)] = text;
+  // Makes `text` (the shipped file when empty) level `number` of the
+  // profile and starts the scene on it.
+  void Play(int number, const std::string& text = "") {
+    if (!text.empty()) levels_[std::string(LevelUtils::LEVEL_PATH) + std::to_string(number)] = text;
     PlayerController::GetInstance().SetCurrentLevelIndex(number - 1);
     std::string error;
     ASSERT_TRUE(host.runtime().loadScene("ScGame", &error)) << error;

@@ -53,6 +53,10 @@ TEST_P(TutorialTest, HandShowsTheOneArrowToTakeUntilItIsTaken) {
   EntityController* entity = EntityAt(c.x, c.z);
   ASSERT_NE(entity, nullptr);
   ExpectHandAt(c.restX, c.restZ);
+  host.advanceFrames(1);
+  const engine::Vec3 toCamera =
+      (tutorial().camera->position() - BoardHand()->position()).normalized();
+  EXPECT_GT(engine::Vec3::dot(BoardHand()->forward(), toCamera), 0.999f) << "it faces the player";
 
   Tap(entity);
   EXPECT_EQ(Offered(), c.taught);
@@ -124,6 +128,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 class LessonEdgeTest : public ControlsFixture {};
+
+// The shipped first lessons, as a new player meets them. Level 3's stone has
+// the light source on its left and the border ring behind it.
+TEST_F(LessonEdgeTest, ShippedLessonsCanBeTakenAsTheHandShows) {
+  struct Case {
+    int level;
+    int x, z;  // where the hand starts, on the entity to use
+    Arrows taught;
+    const char* action;
+  };
+  const Case cases[] = {{1, 3, 0, {"RotateRight"}, "RotateRight"},
+                        {3, 1, 0, {"ArrowForward"}, "ArrowForward"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    Play(c.level);
+    EXPECT_TRUE(tutorial().tTutorialInGame->activeSelf());
+    EntityController* entity = EntityAt(c.x, c.z);
+    ASSERT_NE(entity, nullptr);
+    const int moves = shared().GetTotalMovesLeft();
+    Tap(entity);
+    EXPECT_EQ(Offered(), c.taught);
+    TapArrow(c.action);
+    Settle();
+    EXPECT_TRUE(tutorial().bypassTutorial);
+    EXPECT_FALSE(tutorial().tTutorialInGame->activeSelf());
+    EXPECT_EQ(shared().GetTotalMovesLeft(), moves - 1);
+  }
+}
 
 TEST_F(LessonEdgeTest, TappingForwardOnLevelThreeTeachesItEvenWhenBlocked) {
   // Obsidian in front of the stone: forward is taken and the tutorial holds
