@@ -33,6 +33,7 @@ constexpr int kMovers = 40;
 constexpr float kDt = 0.02f;
 constexpr float kOverlapRadius = 0.6f;
 constexpr int kEntityLayer = 10;
+constexpr int kProbeLayer = 20;  // Bullet only: the overlap probes
 
 // ---- the workload, shared by both engines ----------------------------------------
 
@@ -265,18 +266,6 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   }
 };
 
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  std::vector<int>* ids = nullptr;
-  const btCollisionObject* probe = nullptr;
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper* b, int, int) override {
-    const btCollisionObject* other =
-        a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-    ids->push_back(other->getUserIndex());
-    return 0;
-  }
-};
-
 // What a game would hang on a Bullet object to hear its contacts.
 struct BulletReceiver {
   virtual ~BulletReceiver() = default;
@@ -339,13 +328,23 @@ void BM_BulletStep(benchmark::State& state) {
   for (size_t i = 0; i < firstMover; ++i)
     objects[i]->forceActivationState(ISLAND_SLEEPING);
 
+  // The sphere overlaps ride along with the entities as probe objects, so
+  // Bullet finds them in its own pass with its sphere-box tests. (A
+  // contactTest per query went through GJK/EPA and cost about a millisecond.)
   btSphereShape probeShape(kOverlapRadius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&probeShape);
-  OverlapCallback overlap;
-  overlap.probe = &probe;
-  std::vector<int> overlapIds;
-  overlap.ids = &overlapIds;
+  std::vector<std::unique_ptr<btCollisionObject>> probes;
+  const int probeBase = static_cast<int>(objects.size());
+  for (int i = 0; i < kMovers; ++i) {
+    auto probe = std::make_unique<btCollisionObject>();
+    probe->setCollisionShape(&probeShape);
+    probe->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    probe->setActivationState(DISABLE_DEACTIVATION);
+    probe->setUserIndex(probeBase + i);
+    probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(board.moverHomes[i])));
+    world.addCollisionObject(probe.get(), 1 << kProbeLayer,
+                             btBroadphaseProxy::AllFilter & ~(1 << kProbeLayer));
+    probes.push_back(std::move(probe));
+  }
 
   std::vector<uint64_t> previous, current;
   int step = 0;
@@ -363,8 +362,9 @@ void BM_BulletStep(benchmark::State& state) {
   auto oneStep = [&] {
     int row = (step % kPoseSteps) * kMovers;
     for (int i = 0; i < kMovers; ++i) {
-      objects[firstMover + i]->setWorldTransform(
-          btTransform(turns[row + i], bt(script.poses[row + i].pos)));
+      const Vec3& pos = script.poses[row + i].pos;
+      objects[firstMover + i]->setWorldTransform(btTransform(turns[row + i], bt(pos)));
+      probes[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(pos)));
     }
     world.performDiscreteCollisionDetection();
 
@@ -373,19 +373,10 @@ void BM_BulletStep(benchmark::State& state) {
       RayCallback cb(from, to);
       cb.triggers = r.triggers;
       cb.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
-      cb.m_collisionFilterMask = static_cast<int>(r.mask);
+      cb.m_collisionFilterMask = static_cast<int>(r.mask) & ~(1 << kProbeLayer);
       world.rayTest(from, to, cb);
       totals.hits += cb.hasHit();
     }
-    for (int i = 0; i < kMovers; ++i) {
-      probe.setWorldTransform(objects[firstMover + i]->getWorldTransform());
-      probe.getWorldTransform().setRotation(btQuaternion::getIdentity());
-      overlapIds.clear();
-      world.contactTest(&probe, overlap);
-      std::sort(overlapIds.begin(), overlapIds.end());
-      totals.overlaps += std::unique(overlapIds.begin(), overlapIds.end()) - overlapIds.begin();
-    }
-
     current.clear();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
       btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
@@ -395,6 +386,10 @@ void BM_BulletStep(benchmark::State& state) {
       if (!touching) continue;
       uint64_t a = static_cast<uint64_t>(man->getBody0()->getUserIndex());
       uint64_t b = static_cast<uint64_t>(man->getBody1()->getUserIndex());
+      if (a >= static_cast<uint64_t>(probeBase) || b >= static_cast<uint64_t>(probeBase)) {
+        ++totals.overlaps;
+        continue;
+      }
       current.push_back(a < b ? (a << 32 | b) : (b << 32 | a));
     }
     std::sort(current.begin(), current.end());
@@ -427,6 +422,8 @@ void BM_BulletStep(benchmark::State& state) {
   report(state, totals, steps, took.count(), gBulletUs);
   for (auto& obj : objects)
     world.removeCollisionObject(obj.get());
+  for (auto& probe : probes)
+    world.removeCollisionObject(probe.get());
 }
 BENCHMARK(BM_BulletStep)->Unit(benchmark::kMicrosecond);
 
