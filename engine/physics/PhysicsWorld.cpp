@@ -38,20 +38,6 @@ bool finite(Vec3 v) {
 bool validLayer(int layer) {
   return layer >= 0 && layer < 32;
 }
-// The lists sorted per query are short (a dozen ids), where this beats std::sort.
-void sortSmall(std::vector<int>& v) {
-  if (v.size() > 32) {
-    std::sort(v.begin(), v.end());
-    return;
-  }
-  for (size_t i = 1; i < v.size(); ++i) {
-    int x = v[i];
-    size_t j = i;
-    for (; j > 0 && v[j - 1] > x; --j)
-      v[j] = v[j - 1];
-    v[j] = x;
-  }
-}
 
 // Members that became active while their scene had no world. Process-wide
 // because a world cannot know a scene before it is made that scene's service;
@@ -464,7 +450,7 @@ void PhysicsWorld::resolvePenetrations(RigidBody& body) {
         scratchSlots_.push_back(e.id);
       });
       // Pushes are applied one after another, so fix their order.
-      sortSmall(scratchSlots_);
+      std::sort(scratchSlots_.begin(), scratchSlots_.end());
       uint32_t mask = layerMasks_[slots_[s].layer];
       for (int o : scratchSlots_) {
         const Slot& os = slots_[o];

@@ -39,9 +39,13 @@ constexpr uint32_t kAllLayers = 0xffffffffu;
 // slot order. Each side goes to the nearest node (the collider's own or
 // an ancestor) that has a behaviour whose receivesContacts() is true, and to
 // every such behaviour on that node (enabled or not); a receiver node that is
-// inactive or pending destroy hears nothing. A collider that is disabled,
-// deactivated or destroyed ends its contacts in the next step's delivery; the
-// side whose own node has been deleted is not told.
+// inactive or pending destroy hears nothing. Who hears a collider is
+// remembered across steps and looked up again once a node between the collider
+// and its receiver (or the root) changes parent or gains or loses components;
+// receivesContacts() is asked then, and of the receiving node's behaviours
+// again before every call. A collider that is disabled, deactivated or
+// destroyed ends its contacts in the next step's delivery; the side whose own
+// node has been deleted is not told.
 //
 // Queries see every collider (place, layer) as of the last step, plus
 // colliders that were added, changed or moved recently, which are checked on

@@ -208,9 +208,13 @@ TEST_F(ContactEventsTest, EventsGoToTheNearestReceivingNode) {
   root->addComponent<ContactRecorder>(log, "R2");
   step();
   EXPECT_EQ(take(), (Calls{"R1:begin:Leaf>Other", "R2:begin:Leaf>Other"}));
-  listen(mid);
+  ContactRecorder* nearer = listen(mid);
   step();
   EXPECT_EQ(take(), Calls{"Mid:stay:Leaf>Other"});
+  mid->removeComponent(nearer);
+  root->getComponents<ContactRecorder>()[1]->setEnabled(false);  // disabled ones still hear
+  step();
+  EXPECT_EQ(take(), (Calls{"R1:stay:Leaf>Other", "R2:stay:Leaf>Other"}));
   leaf->setParent(nullptr);
   step();
   EXPECT_EQ(take(), Calls{});
