@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "engine/scene/Node.h"
@@ -175,15 +177,25 @@ TEST_F(BeamTest, StoneCutsTheBeamLinkByLinkAndTheBeamGrowsBack) {
   // A push across the beam, as the movement control makes it.
   tweens().move(*stone, {0, 0, 2}, 0.5f);
   double secondGone = -1, thirdGone = -1;
+  std::optional<Vec3> endAtCut;
+  int mostAnimating = 0;
   const double start = host.elapsedSeconds();
   while (host.elapsedSeconds() - start < 1.5) {
     host.advanceFrames(1);
     const double t = host.elapsedSeconds() - start;
-    if (secondGone < 0 && !shared->getLightController(secondId)) secondGone = t;
+    if (secondGone < 0 && !shared->getLightController(secondId)) {
+      secondGone = t;
+      endAtCut = first->EndPoint();
+    }
     if (thirdGone < 0 && !shared->getLightController(thirdId)) thirdGone = t;
+    mostAnimating = std::max(mostAnimating, shared->animatingObjectCount);
   }
   ASSERT_GE(secondGone, 0);
   ASSERT_GE(thirdGone, 0);
+  // Cut where the stone first touched the beam's side, before it crossed the ray.
+  ASSERT_TRUE(endAtCut);
+  EXPECT_NEAR(endAtCut->z, 1.6f, 1e-3f);
+  EXPECT_GT(mostAnimating, 0) << "retractions count as animations";
   // The link after the cut retracts first; the next one starts when it is done.
   EXPECT_NEAR(thirdGone - secondGone, 0.12, 0.04);
   EXPECT_EQ(scene().findById(secondId), nullptr);
@@ -201,30 +213,18 @@ TEST_F(BeamTest, StoneCutsTheBeamLinkByLinkAndTheBeamGrowsBack) {
 }
 
 TEST_F(BeamTest, TwoSourcesOfDifferentKindsEachGetTheirOwnReflection) {
-  Lens(0, 0, 0, 1);  // +z
-  Lens(3, 3, 6, 2);  // -x
-  Mirror(0, 3, 1);
+  Lens(0, 0, 0, 1);  // heading +z
+  Lens(3, 3, 6, 2);  // heading -x
+  const int plate = Mirror(0, 3, 1).node()->findDescendant("MirrorSurface")->instanceId();
   Run(1.5);
 
   ASSERT_EQ(Beams().size(), 4u);
-  LightController* fromFirst = BeamHeading({-1, 0, 0});
-  // The second source's own beam also heads -x; its reflection leaves the mirror.
-  LightController* fromSecond = nullptr;
-  for (LightController* l : Beams())
-    if (engine::Vec3::distance(l->node()->forward(), {0, 0, 1}) < 1e-3f &&
-        l->node()->position().z > 3)
-      fromSecond = l;
-  ASSERT_NE(fromSecond, nullptr);
-  fromFirst = nullptr;
-  for (LightController* l : Beams())
-    if (engine::Vec3::distance(l->node()->forward(), {-1, 0, 0}) < 1e-3f &&
-        l->node()->position().x < 0)
-      fromFirst = l;
-  ASSERT_NE(fromFirst, nullptr);
-  EXPECT_EQ(fromFirst->resourceInfo.id, 1);
-  EXPECT_EQ(fromSecond->resourceInfo.id, 2);
-  // Each in the colour of its own kind (the fade has finished).
-  for (const LightController* l : {fromFirst, fromSecond}) {
+  std::map<int, Vec3> reflectedHeadingByKind;
+  for (const LightController* l : Beams()) {
+    if (l->sourceInstanceId != plate) continue;
+    EXPECT_FALSE(reflectedHeadingByKind.count(l->resourceInfo.id)) << "one reflection per kind";
+    reflectedHeadingByKind[l->resourceInfo.id] = l->node()->forward();
+    // In the colour of its own kind, now that the fade has finished.
     const engine::Color kind = shared->mapResourceInfos.at(l->resourceInfo.id)->color;
     const auto written = l->node()->child(0)->getComponent<MaterialParameters>()->GetColor(
         LightController::SHADER_COLOR);
@@ -233,6 +233,9 @@ TEST_F(BeamTest, TwoSourcesOfDifferentKindsEachGetTheirOwnReflection) {
     EXPECT_NEAR(written->g, kind.g * LightController::COLOR_MULTIPLIER, 1e-4f);
     EXPECT_NEAR(written->b, kind.b * LightController::COLOR_MULTIPLIER, 1e-4f);
   }
+  ASSERT_EQ(reflectedHeadingByKind.size(), 2u);
+  ExpectNear(reflectedHeadingByKind[1], {-1, 0, 0});
+  ExpectNear(reflectedHeadingByKind[2], {0, 0, 1});
 }
 
 TEST_F(BeamTest, TurningTheSourceReplacesItsBeamAndTakesTheReflectionsAway) {
