@@ -1,14 +1,18 @@
 #include "tools/tarsel-sim/SimReport.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "engine/scene/Node.h"
 #include "game/Scripts/Entity/EntityController.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/collectibles/ResourceBoardController.h"
+#include "game/collectibles/ResourceBoardItemController.h"
 #include "game/level/GameLevel.h"
 #include "game/level/MapEntity.h"
+#include "game/light/LightController.h"
 
 namespace tarsel {
 namespace {
@@ -81,6 +85,23 @@ int rotationStep(const engine::Node& entity) {
   return step < 0 ? step + 8 : step;
 }
 
+nlohmann::ordered_json point(engine::Vec3 p) {
+  // Rounded to a thousandth so reports compare cleanly across builds.
+  auto r = [](float v) { return std::round(v * 1000.0) / 1000.0; };
+  return {r(p.x), r(p.y), r(p.z)};
+}
+
+nlohmann::ordered_json requirementsOf(const EntityController& e) {
+  nlohmann::ordered_json slots = nlohmann::ordered_json::array();
+  if (!e.entityInfo->HasRequirementList()) return slots;
+  auto* board = e.node()->getComponentInChildren<ResourceBoardController>(true);
+  if (!board) return slots;
+  for (const ResourceBoardItemController* item : board->resourceList) {
+    if (item) slots.push_back({{"id", item->resourceId}, {"reached", item->currentResourceState}});
+  }
+  return slots;
+}
+
 }  // namespace
 
 nlohmann::ordered_json buildSimReport(const GameController& controller, double simSeconds) {
@@ -111,10 +132,28 @@ nlohmann::ordered_json buildSimReport(const GameController& controller, double s
       item["cell"] = {std::lround(p.x), std::lround(p.z)};
       item["rotation"] = rotationStep(*e->node());
       item["hasIceLayer"] = e->entityInfo->hasIceLayer;
+      item["requirements"] = requirementsOf(*e);
       entities.push_back(std::move(item));
     }
   }
   report["entities"] = std::move(entities);
+  nlohmann::ordered_json beams = nlohmann::ordered_json::array();
+  if (shared) {
+    // The registry holds live segments only; it is keyed by id, so sort by
+    // id to keep the report's order stable.
+    std::map<int, const LightController*> byId(shared->mapLightControllers.begin(),
+                                               shared->mapLightControllers.end());
+    for (const auto& [id, light] : byId) {
+      if (!light || !light->node()) continue;
+      const engine::Node& n = *light->node();
+      engine::Vec3 to =
+          light->EndPoint().value_or(n.position() + n.forward() * (n.lossyScale().z * 0.5f));
+      beams.push_back({{"kind", light->resourceInfo.id},
+                       {"from", point(light->startPosition)},
+                       {"to", point(to)}});
+    }
+  }
+  report["beams"] = std::move(beams);
   report["simSeconds"] = simSeconds;
   return report;
 }

@@ -1,9 +1,11 @@
 // tarsel-sim: plays a level without a window and prints what happened as JSON.
 //
-//   tarsel-sim --level N | --level-file PATH [--data-dir DIR] [--seed S] [--seconds T]
+//   tarsel-sim --level N | --level-file PATH [--moves "x,z:cw 3,1:+x ..."]
+//              [--data-dir DIR] [--seed S] [--seconds T]
 //
 // Exit status: 0 after a run, 2 when the level cannot be played (no such
-// level, malformed file, bad arguments).
+// level, malformed file, bad arguments), 3 when the game refused a move (the
+// report so far is still printed).
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "game/level/GameLevelJson.h"
 #include "game/level/LevelUtils.h"
 #include "game/profile/PlayerController.h"
+#include "tools/tarsel-sim/MovePlayer.h"
 #include "tools/tarsel-sim/SimReport.h"
 
 namespace {
@@ -32,9 +35,11 @@ struct Options {
   std::string dataDir;
   uint64_t seed = 1;
   double seconds = 1.0;
+  std::string moves;
 };
 
 constexpr int kExitUnplayable = 2;
+constexpr int kExitMoveRefused = 3;
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "tarsel-sim: %s\n", message.c_str());
@@ -42,8 +47,8 @@ int fail(const std::string& message) {
 }
 
 const char* kUsage =
-    "usage: tarsel-sim (--level N | --level-file PATH) [--data-dir DIR] [--seed S] "
-    "[--seconds T]";
+    "usage: tarsel-sim (--level N | --level-file PATH) [--moves \"x,z:cw x,z:+x ...\"] "
+    "[--data-dir DIR] [--seed S] [--seconds T]";
 
 std::optional<std::string> parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -60,6 +65,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
         if (used != v->size() || o.level < 1) return "--level takes a level number from 1";
       } else if (arg == "--level-file" && (v = value())) {
         o.levelFile = *v;
+      } else if (arg == "--moves" && (v = value())) {
+        o.moves = *v;
       } else if (arg == "--data-dir" && (v = value())) {
         o.dataDir = *v;
       } else if (arg == "--seed" && (v = value())) {
@@ -104,6 +111,9 @@ int main(int argc, char** argv) {
   using namespace tarsel;
   Options opt;
   if (auto problem = parse(argc, argv, opt)) return fail(*problem);
+  std::string movesError;
+  auto moves = parseMoves(opt.moves, movesError);
+  if (!moves) return fail(movesError);
   engine::Log::setQuiet(true);
 
   TempDir temp;
@@ -146,6 +156,18 @@ int main(int argc, char** argv) {
   GameController* controller = root ? root->getComponentInChildren<GameController>(true) : nullptr;
   if (!controller) return fail("the gameplay scene has no GameController");
 
+  // The first frame starts the scene: the controller builds the board.
+  host.advanceFrames(1);
+  MovePlayer player(host, *controller);
+  if (!moves->empty()) player.waitUntilStill();
+  for (const SimMove& move : *moves) {
+    if (auto refusal = player.play(move)) {
+      std::printf("%s\n", buildSimReport(*controller, host.elapsedSeconds()).dump(2).c_str());
+      std::fprintf(stderr, "tarsel-sim: move '%s' refused: %s\n", move.text.c_str(),
+                   refusal->c_str());
+      return kExitMoveRefused;
+    }
+  }
   host.advanceSeconds(opt.seconds);
   std::printf("%s\n", buildSimReport(*controller, host.elapsedSeconds()).dump(2).c_str());
   return 0;

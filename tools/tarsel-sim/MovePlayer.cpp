@@ -1,0 +1,130 @@
+#include "tools/tarsel-sim/MovePlayer.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/app/HeadlessHost.h"
+#include "engine/input/Selectable.h"
+#include "engine/input/SelectionSystem.h"
+#include "game/Scripts/Entity/DirectionController.h"
+#include "game/Scripts/Entity/EntityController.h"
+#include "game/Scripts/Entity/RotationController.h"
+#include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameSharedData.h"
+
+namespace tarsel {
+namespace {
+
+bool isTurn(const std::string& a) {
+  return a == "cw" || a == "ccw";
+}
+bool isPush(const std::string& a) {
+  return a == "+x" || a == "-x" || a == "+z" || a == "-z";
+}
+
+// The entity a player would mean by the cell: one that can do the move if
+// there is one, else the first standing there.
+EntityController* entityOn(GameSharedData& shared, int x, int z, bool turn) {
+  EntityController* first = nullptr;
+  for (EntityController* e : shared.entityList) {
+    if (!e || !e->node()) continue;
+    engine::Vec3 p = e->node()->position();
+    if (std::lround(p.x) != x || std::lround(p.z) != z) continue;
+    if (!first) first = e;
+    if (turn ? e->CanBeRotated() : e->CanBeMovedByPlayer()) return e;
+  }
+  return first;
+}
+
+engine::Node* arrowFor(GameSharedData& shared, const std::string& action) {
+  if (action == "cw")
+    return shared.rotationController ? shared.rotationController->arrowRight : nullptr;
+  if (action == "ccw")
+    return shared.rotationController ? shared.rotationController->arrowLeft : nullptr;
+  DirectionController* d = shared.directionController;
+  if (!d) return nullptr;
+  // The movement arrows stay unrotated: right is +x, forward is +z.
+  if (action == "+x") return d->arrowRight;
+  if (action == "-x") return d->arrowLeft;
+  if (action == "+z") return d->arrowForward;
+  return d->arrowBackward;
+}
+
+}  // namespace
+
+std::optional<std::vector<SimMove>> parseMoves(const std::string& text, std::string& error) {
+  std::vector<SimMove> moves;
+  std::istringstream in(text);
+  std::string word;
+  while (in >> word) {
+    SimMove m;
+    m.text = word;
+    size_t comma = word.find(','), colon = word.find(':');
+    bool ok = comma != std::string::npos && colon != std::string::npos && comma < colon;
+    if (ok) {
+      try {
+        size_t usedX = 0, usedZ = 0;
+        std::string xs = word.substr(0, comma), zs = word.substr(comma + 1, colon - comma - 1);
+        m.x = std::stoi(xs, &usedX);
+        m.z = std::stoi(zs, &usedZ);
+        ok = usedX == xs.size() && usedZ == zs.size();
+      } catch (const std::exception&) {
+        ok = false;
+      }
+      m.action = word.substr(colon + 1);
+      ok = ok && (isTurn(m.action) || isPush(m.action));
+    }
+    if (!ok) {
+      error = "bad move '" + word + "': expected x,z:cw, x,z:ccw, x,z:+x, x,z:-x, x,z:+z or x,z:-z";
+      return std::nullopt;
+    }
+    moves.push_back(std::move(m));
+  }
+  return moves;
+}
+
+bool MovePlayer::waitUntilStill(double maxSeconds) {
+  GameSharedData* shared = controller_.sharedData.get();
+  if (!shared) return false;
+  return host_.advanceUntil(
+      [&] {
+        bool controlsBusy =
+            (shared->rotationController && shared->rotationController->IsRotating()) ||
+            (shared->directionController && shared->directionController->IsMoving());
+        return !shared->IsAnyObjectAnimating() && !controlsBusy;
+      },
+      maxSeconds);
+}
+
+std::optional<std::string> MovePlayer::play(const SimMove& move) {
+  GameSharedData* shared = controller_.sharedData.get();
+  if (!shared) return "there is no board";
+  if (!shared->IsCurrentStatePlaying()) return "the level is not being played";
+  if (shared->GetTotalMovesLeft() <= 0) return "no moves left";
+  bool turn = isTurn(move.action);
+  EntityController* entity = entityOn(*shared, move.x, move.z, turn);
+  if (!entity) {
+    return "no entity on cell " + std::to_string(move.x) + "," + std::to_string(move.z);
+  }
+  if (turn ? !entity->CanBeRotated() : !entity->CanBeMovedByPlayer()) {
+    return "the entity on cell " + std::to_string(move.x) + "," + std::to_string(move.z) +
+           (turn ? " cannot be turned" : " cannot be pushed");
+  }
+  auto* selection = host_.scene().service<engine::SelectionSystem>();
+  if (!selection || !entity->selectable) return "the entity cannot be selected";
+
+  // What a tap on the entity does once the ray has found it.
+  selection->select(entity->selectable);
+  host_.advanceFrames(1);
+  engine::Node* arrow = arrowFor(*shared, move.action);
+  if (!arrow || !arrow->activeInHierarchy())
+    return "the arrow for " + move.action + " is not offered";
+  auto* arrowHandle = arrow->getComponent<engine::Selectable>();
+  if (!arrowHandle) return "the arrow for " + move.action + " cannot be tapped";
+  selection->select(arrowHandle);
+  host_.advanceFrames(1);
+  if (!waitUntilStill()) return "the board never came to rest";
+  return std::nullopt;
+}
+
+}  // namespace tarsel
