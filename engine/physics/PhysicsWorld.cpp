@@ -863,7 +863,8 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
   const Vec3 r{radius, radius, radius};
   const float r2 = radius * radius;
   grid_.query(center - r, center + r, [&](const BroadphaseGrid::Entry& e) {
-    if (!(e.layerBit & layerMask) || (e.flags & skip) || found_.contains(e.id)) return;
+    if (!(e.layerBit & layerMask) || (e.flags & skip) || seen_.contains(e.id)) return;
+    seen_.add(e.id);  // entries in several cells are tested once
     if (e.flags & kAlignedBoxFlag) {
       Vec3 q = Vec3::min(Vec3::max(center, e.min), e.max);
       if ((q - center).sqrLength() > r2) return;
@@ -872,6 +873,7 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
     }
     found_.add(e.id);
   });
+  seen_.drain([](int) {});
   found_.drain([&](int s) { out.push_back(slots_[s].collider); });
   return out.size();
 }
