@@ -44,6 +44,7 @@ void ResourceBoardController::FindParts() {
 void ResourceBoardController::Initialize(GameSharedData* shared, int size) {
   FindParts();
   sharedData = shared;
+  sharedLifetime_ = shared ? shared->lifetime() : std::weak_ptr<void>();
   slotWidth_ = panelWidth;
   panelWidth *= static_cast<float>(std::max(size, 0));
 }
@@ -126,8 +127,9 @@ void ResourceBoardController::OnAnimComplete() {
   lineRenderer.points.clear();
 
   const auto* source = scene().service<ResourceBoardHintTargets>();
-  if (!source || !sharedData) return;
-  std::vector<ResourceBoardHintTarget> targets = source->HintTargets(*sharedData);
+  const GameSharedData* shared = Shared();
+  if (!source || !shared) return;
+  std::vector<ResourceBoardHintTarget> targets = source->HintTargets(*shared);
   // Plants first, whatever their state, then the stars still to be had.
   std::stable_partition(targets.begin(), targets.end(),
                         [](const ResourceBoardHintTarget& t) { return !t.isStar; });
@@ -141,6 +143,10 @@ void ResourceBoardController::OnAnimComplete() {
     lineRenderer.points.push_back(from);
     lineRenderer.points.push_back(target.board->node()->position());
   }
+}
+
+GameSharedData* ResourceBoardController::Shared() const {
+  return sharedLifetime_.expired() ? nullptr : sharedData;
 }
 
 void ResourceBoardController::FadeOut() {

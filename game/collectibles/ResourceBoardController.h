@@ -90,6 +90,10 @@ class ResourceBoardController : public engine::Component {
   // Slots side by side, centred on the container.
   void LayOutSlots();
 
+  // The play state, or nullptr once it is gone.
+  GameSharedData* Shared() const;
+
+  std::weak_ptr<void> sharedLifetime_;
   float slotWidth_ = 1.0f;
   bool partsFound_ = false;
 };
