@@ -39,8 +39,7 @@ EntityController* EntityGenerator::GenerateEntity(GameSharedData& sharedData, Ma
 }
 
 void EntityGenerator::InitializeEntity(EntityController& entityController, MapEntity& entityInfo,
-                                       engine::Vec3 targetCoordinates,
-                                       [[maybe_unused]] engine::Node* lights) {
+                                       engine::Vec3 targetCoordinates, engine::Node* lights) {
   if (entityInfo.hasIceLayer) addIceLayer(entityController, targetCoordinates, true);
   if (entityInfo.IsEntityType(EntityTypeEnum::ICE))
     addIceLayer(entityController, targetCoordinates, false);

@@ -1,5 +1,7 @@
 #include "game/Scripts/Entity/EntityController.h"
 
+#include "game/Scripts/Entity/LensController.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -174,8 +176,8 @@ void EntityController::SetHasIceLayer(bool hasIceLayer) {
   }
   frameListenerList.remove(iceController.listener());
   iceController.reset();
-  // A light source in ice emits nothing; its beam starts now, once the light
-  // source behaviour exists.
+  // A light source in ice emits nothing; its beam starts now.
+  if (lensController) lensController->CreateLight();
 }
 
 bool EntityController::HasIceLayer() const {
@@ -191,7 +193,7 @@ void EntityController::UpdatePosition(float x, float z) {
 
 void EntityController::Reset(MapEntity* info) {
   entityInfo = info;
-  // A light source also returns to the record's heading, once it exists.
+  if (lensController && info) lensController->ResetEntity(*info);
 }
 
 void EntityController::onStart() {

@@ -1,5 +1,8 @@
 #include "game/Scripts/GameController/GameController.h"
 
+#include "engine/physics/PhysicsWorld.h"
+#include "game/light/XLayers.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -42,6 +45,9 @@ GameController::~GameController() = default;
 
 void GameController::onStart() {
   FindSceneObjects();
+  // Beams must not touch one another: a straight-back reflection would cut
+  // the segment that made it.
+  if (auto* world = scene().service<engine::PhysicsWorld>()) XLayers::ApplyLayerCollisions(*world);
   // Still to come here: the board framing on "MapCenter", the canvas set-up
   // and the reminders' notification controller.
   playerController = &PlayerController::GetInstance();

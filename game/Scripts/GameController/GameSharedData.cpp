@@ -1,5 +1,7 @@
 #include "game/Scripts/GameController/GameSharedData.h"
 
+#include "game/collectibles/ResourceIndicator.h"
+
 #include <algorithm>
 #include <string>
 
@@ -216,27 +218,10 @@ void GameSharedData::InitResourceInfos() {
     VantorUtils::LogError("InitResourceInfos: no \"indicators\" object to hold the indicators");
     return;
   }
-  struct Kinds {
-    std::string_view folder;
-    int count;
-    int firstId;
-  };
-  const Kinds kinds[] = {
-      {XConst::PREFAB_RESOURCE_INDICATOR_LIGHT, XConst::LIGHT_INDICATOR_COUNT, 0},
-      {XConst::PREFAB_RESOURCE_INDICATOR_WATER, XConst::WATER_INDICATOR_COUNT, 10},
-  };
-  for (const Kinds& kind : kinds) {
-    const auto made =
-        PrefabHelper::generatePrefabInPath(holder->scene(), kind.folder, kind.count, true, true);
-    if (!made) continue;
-    int id = kind.firstId;
-    for (engine::Node* indicator : *made) {
-      // Hidden until a source of this kind shows it.
-      indicator->setActive(false);
-      indicator->setParent(holder, false);
-      resourceIndicatorNodes_[id++] = indicator;
-    }
-  }
+  // The last load's unused icons would otherwise pile up under the holder
+  // with every restart; the ones a board took went with its entity.
+  VantorUtils::removeAllChildren(holder);
+  resourceIndicatorNodes_ = ResourceIndicator::CreateIndicators(*this, holder);
 }
 
 void GameSharedData::ClearResourceInfos() {

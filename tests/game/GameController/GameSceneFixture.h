@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/EngineComponents.h"
 #include "engine/input/Selectable.h"
 #include "engine/input/SelectionSystem.h"
 #include "engine/math/Random.h"
@@ -70,6 +71,7 @@ class GameSceneFixture : public ::testing::Test, public engine::FrameStages {
     std::filesystem::create_directories(dir_ / "profile");
     writeContent();
     resources = std::make_unique<engine::Resources>(engine::ResourceRoot(dir_ / "content"));
+    engine::registerEngineComponents(resources->components());
     scene.setService(resources.get());
     scene.setService(&clock);
     scene.setService(&scheduler);
@@ -145,18 +147,22 @@ class GameSceneFixture : public ::testing::Test, public engine::FrameStages {
   GameController* controller = nullptr;
 
  private:
-  void writeTemplate(const std::string& path) {
+  void writeTemplate(const std::string& path, const std::string& components = "[]") {
     const auto file = dir_ / "content" / (path + ".json");
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << R"({"name": ")" << file.stem().string() << R"("})";
+    std::ofstream(file) << R"({"name": ")" << file.stem().string() << R"(", "components": )"
+                        << components << "}";
   }
+
+  // An indicator is an icon: an image whose colour is its kind's.
+  static constexpr const char* kIcon = R"([{"type": "Image", "color": "#56B4E9"}])";
 
   void writeContent() {
     const std::string inGame = "_TarselContent/XPrefabs/InGame/";
     for (int i = 0; i < kLightIndicatorTemplates; ++i)
-      writeTemplate(inGame + "ResourceIndicators/Light/light" + std::to_string(i));
+      writeTemplate(inGame + "ResourceIndicators/Light/light" + std::to_string(i), kIcon);
     for (int i = 0; i < kWaterIndicatorTemplates; ++i)
-      writeTemplate(inGame + "ResourceIndicators/Water/water" + std::to_string(i));
+      writeTemplate(inGame + "ResourceIndicators/Water/water" + std::to_string(i), kIcon);
     for (const char* biome : {"mapWall", "entityStar", "entityNone", "water", "layerIce"})
       writeTemplate(inGame + "biomes/" + biome);
     for (const char* own : {"platform", "entityStone", "entityMirror", "entityPrism", "entityPlant",

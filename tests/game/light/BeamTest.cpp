@@ -263,10 +263,10 @@ TEST_F(BeamTest, SourceInIceStaysDarkUntilTheIceHasMelted) {
   Run(0.8);
   EXPECT_TRUE(Beams().empty()) << "a turn in ice makes no beam either";
 
-  // What melting does: the layer goes, the record says so, the beam starts.
+  // What melting does: the layer goes, the record says so, and the entity
+  // starts its light source's beam.
   scene().destroyImmediate(lens.node()->findChild("layerIce"));
   lens.SetHasIceLayer(false);
-  lens.lensController->CreateLight();
   Run(0.3);
   ASSERT_EQ(Beams().size(), 1u);
   EXPECT_NEAR(Length(*Beams()[0]), 5.0f, 1e-3f);
