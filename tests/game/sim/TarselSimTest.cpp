@@ -2,7 +2,9 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -80,6 +82,65 @@ TEST(TarselSimTest, UnplayableLevelsExitWithStatusTwoAndSayWhy) {
     EXPECT_EQ(run.status, 2) << run.out;
     EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
   }
+}
+
+// Every shipped level with a written solution: the solution plays without a
+// refusal, spends one move per move, and leaves a beam ending on every plant.
+TEST(TarselSimTest, WrittenSolutionsLightEveryPlant) {
+  std::ifstream in(std::string(TARSEL_SOURCE_DIR) + "/tests/game/content/solutions.json");
+  ASSERT_TRUE(in) << "no solutions file";
+  auto solutions = nlohmann::json::parse(in);
+  int played = 0;
+  for (const auto& [level, solution] : solutions.items()) {
+    std::string moves = solution["moves"];
+    SCOPED_TRACE("level " + level + ": " + moves);
+    SimRun start = sim("--level " + level + " --seconds 0");
+    SimRun run = sim("--level " + level + " --moves \"" + moves + "\" --seconds 0.5", true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto before = nlohmann::json::parse(start.out);
+    auto after = nlohmann::json::parse(run.out.substr(run.out.find('{')));
+    int count = 0;
+    for (char c : moves)
+      count += c == ':';
+    int spent = before["movesLeft"].get<int>() + before["bonusMovesLeft"].get<int>() -
+                after["movesLeft"].get<int>() - after["bonusMovesLeft"].get<int>();
+    EXPECT_EQ(spent, count);
+    for (const auto& e : after["entities"]) {
+      if (e["type"] != "PLANT") continue;
+      bool lit = false;
+      for (const auto& b : after["beams"]) {
+        lit = lit || (std::abs(b["to"][0].get<double>() - e["cell"][0].get<double>()) <= 0.5 &&
+                      std::abs(b["to"][2].get<double>() - e["cell"][1].get<double>()) <= 0.5);
+      }
+      EXPECT_TRUE(lit) << "no beam ends on the plant at " << e["cell"].dump();
+    }
+    ++played;
+  }
+  EXPECT_GE(played, 5);
+}
+
+TEST(TarselSimTest, RefusedMovesStopWithStatusThreeAndNameTheMove) {
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--level 1 --moves \"0,4:cw\"", "move '0,4:cw' refused: no entity on cell 0,4"},
+      {"--level 3 --moves \"1,0:cw\"",
+       "move '1,0:cw' refused: the entity on cell 1,0 cannot be turned"},
+      // The first level's lesson offers only the right turn.
+      {"--level 1 --moves \"3,0:ccw\"", "move '3,0:ccw' refused: the arrow for ccw is not offered"},
+      {"--level 1 --moves \"3,0:cw 3,0:cw 3,0:cw 3,0:cw 3,0:cw 3,0:cw 3,0:cw\"", "no moves left"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    SimRun run = sim(c.args + " --seconds 0", true);
+    EXPECT_EQ(run.status, 3) << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"entities\""), std::string::npos) << "the report so far is printed";
+  }
+  EXPECT_EQ(sim("--level 1 --moves \"3,0:spin\"", true).status, 2)
+      << "a bad move is a bad argument";
 }
 
 }  // namespace
