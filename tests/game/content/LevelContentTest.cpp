@@ -21,16 +21,16 @@ namespace {
 
 using Type = EntityTypeEnum;
 
-constexpr int kShippedLevels = 5;
+constexpr int kShippedLevels = 12;
 
 // Cell steps of the eight headings: heading k is k x 45 degrees, +z turning
 // towards +x.
 constexpr int kStep[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
 
 // The levels on paper: beams walk from cell to cell, mirrors reflect on their
-// heading's plane, plants and blocks stop light, stars let it through, half
-// obsidian lies under it. Enough to tell whether a written solution can work;
-// the headless player replays the real thing.
+// heading's plane, prisms split, plants and blocks stop light, stars let it
+// through, half obsidian lies under it. Enough to tell whether a written
+// solution can work; the headless player replays the real thing.
 class PaperBoard {
  public:
   struct Piece {
@@ -52,8 +52,7 @@ class PaperBoard {
   // complete plant stays complete, a picked star leaves the board.
   void settle() {
     std::map<size_t, std::set<int>> lit;
-    for (const Piece& p : pieces_)
-      if (p.type == Type::LENS && p.emits >= 0) shine(p, lit);
+    shine(lit);
     for (size_t i = 0; i < pieces_.size(); ++i) {
       Piece& p = pieces_[i];
       if (p.complete || p.gone || p.needs.empty()) continue;
@@ -123,6 +122,11 @@ class PaperBoard {
       if (isStar(p) && !p.complete) return false;
     return true;
   }
+  // As of the last settle: a mirror faced a beam and sent it back over itself.
+  bool sentBack() const { return sentBack_; }
+  // As of the last settle: two beams met on a cell or a corner. Whether one
+  // then cuts the other is the engine's business, so no solution leans on it.
+  bool beamsCross() const { return crossed_; }
 
  private:
   static bool isStar(const Piece& p) { return p.type == Type::STAR || p.type == Type::GAP_STAR; }
@@ -140,38 +144,76 @@ class PaperBoard {
     return nullptr;
   }
 
-  void shine(const Piece& source, std::map<size_t, std::set<int>>& lit) const {
-    int x = source.x, z = source.z;
-    int dx = kStep[source.heading][0], dz = kStep[source.heading][1];
-    for (int steps = 0; steps < 8 * size_; ++steps) {
-      x += dx;
-      z += dz;
-      if (!onBoard(x, z)) return;
-      bool passes = true;
-      for (size_t i = 0; i < pieces_.size() && passes; ++i) {
+  // What stands on a cell, stars included.
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t at(int x, int z) const {
+    for (size_t i = 0; i < pieces_.size(); ++i)
+      if (!pieces_[i].gone && pieces_[i].x == x && pieces_[i].z == z) return i;
+    return kNone;
+  }
+
+  // Walks every beam from its source: mirrors turn it, a prism stops it and
+  // sends the same kind on at +90 and -90 degrees from its own centre (once;
+  // a second beam into a lit prism just ends there).
+  void shine(std::map<size_t, std::set<int>>& lit) {
+    struct Beam {
+      int x, z, dx, dz, kind;
+    };
+    std::vector<Beam> beams;
+    for (const Piece& p : pieces_)
+      if (p.type == Type::LENS && p.emits >= 0)
+        beams.push_back({p.x, p.z, kStep[p.heading][0], kStep[p.heading][1], p.emits});
+    std::set<size_t> split;
+    std::map<std::pair<int, int>, int> cells, corners;
+    sentBack_ = false;
+    for (size_t b = 0; b < beams.size(); ++b) {
+      auto [x, z, dx, dz, kind] = beams[b];
+      for (int steps = 0; steps < 8 * size_; ++steps) {
+        // A diagonal step passes the corner between four cells.
+        if (dx != 0 && dz != 0) ++corners[{2 * x + dx, 2 * z + dz}];
+        x += dx;
+        z += dz;
+        if (!onBoard(x, z)) break;
+        const size_t i = at(x, z);
+        if (i == kNone) {
+          ++cells[{x, z}];
+          continue;
+        }
         const Piece& p = pieces_[i];
-        if (p.gone || p.x != x || p.z != z) continue;
         if (isStar(p) || p.type == Type::OBSIDIAN_HALF || p.type == Type::NONE) {
-          if (isStar(p)) lit[i].insert(source.emits);
-        } else if (p.type == Type::MIRROR) {
+          if (isStar(p)) lit[i].insert(kind);
+          ++cells[{x, z}];
+          continue;
+        }
+        if (p.type == Type::MIRROR) {
           // r = d - 2 (d.n) n / (n.n); with these steps the factor is whole.
           const int nx = kStep[p.heading][0], nz = kStep[p.heading][1];
           const int dn = dx * nx + dz * nz;
-          if (dn == 0) return;  // edge-on: the beam just ends
+          if (dn == 0) break;  // edge-on: the beam just ends
           const int k = 2 * dn / (nx * nx + nz * nz);
+          sentBack_ = sentBack_ || (k * nx == 2 * dx && k * nz == 2 * dz);
           dx -= k * nx;
           dz -= k * nz;
-        } else {
-          if (p.type == Type::PLANT) lit[i].insert(source.emits);
-          passes = false;
+          ++cells[{x, z}];
+          continue;
         }
+        if (p.type == Type::PRISM && split.insert(i).second) {
+          beams.push_back({x, z, dz, -dx, kind});
+          beams.push_back({x, z, -dz, dx, kind});
+        }
+        if (p.type == Type::PLANT) lit[i].insert(kind);
+        break;
       }
-      if (!passes) return;
     }
+    crossed_ = false;
+    for (const auto* counts : {&cells, &corners})
+      for (const auto& [where, n] : *counts)
+        crossed_ = crossed_ || n > 1;
   }
 
   int size_;
   std::vector<Piece> pieces_;
+  bool sentBack_ = false, crossed_ = false;
 };
 
 class LevelContentTest : public ::testing::Test {
@@ -274,14 +316,23 @@ TEST_F(LevelContentTest, WrittenSolutionsWinEveryLevelAndPickEveryStar) {
 
     auto l = level(n);
     ASSERT_NE(l, nullptr);
-    EXPECT_LE(static_cast<int>(moves.size()), l->moveCount) << "the budget must allow it";
+    const int slack = l->moveCount - static_cast<int>(moves.size());
+    EXPECT_TRUE(slack == 1 || slack == 2) << "budget " << l->moveCount << " for " << moves.size();
     PaperBoard board(*l);
     board.settle();
     EXPECT_FALSE(board.plantsComplete()) << "already won before the first move";
+    // No position on the way, the start included, may rest on what real beams
+    // do when a mirror sends one back or two of them meet.
+    auto honest = [&board](const std::string& after) {
+      EXPECT_FALSE(board.sentBack()) << "a mirror faces a beam head-on " << after;
+      EXPECT_FALSE(board.beamsCross()) << "beams cross " << after;
+    };
+    honest("at the start");
     for (const std::string& move : moves) {
       std::string why;
       ASSERT_TRUE(board.play(move, why)) << move << ": " << why;
       board.settle();
+      honest("after " + move);
     }
     EXPECT_TRUE(board.plantsComplete());
     EXPECT_TRUE(board.starsPicked());
