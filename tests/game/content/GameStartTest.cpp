@@ -26,7 +26,7 @@
 namespace tarsel {
 namespace {
 
-constexpr int kShippedLevels = 5;
+constexpr int kShippedLevels = 12;
 
 // The shipped gameplay scene under the real controller, on the shipped
 // levels and templates, with a fresh profile.
