@@ -196,13 +196,9 @@ TEST_F(ControlsTest, LastMoveBringsNoArrowsBackAndTheLevelFailsOnceAllIsStill) {
                         Item(Type::STAR, 4, 3)));
   ASSERT_EQ(shared().GetTotalMovesLeft(), 1);
   shared().fruitsTotal = shared().fruitsLeft = 2;  // fruit still to come
-  // A pulse the test can watch on the moves counter.
-  engine::TweenAnimationDef def;
-  def.type = engine::TweenAnimationType::Scale;
-  def.to = {1.2f, 1.2f, 1.2f};
-  def.duration = 0.2f;
-  def.autoPlay = false;
-  auto* pulse = shared().gameUiHelper->txtMovesLeft->addComponent<engine::TweenAnimation>(def);
+  // The moves counter's pulse, as the scene carries it.
+  auto* pulse = shared().gameUiHelper->txtMovesLeft->getComponent<engine::TweenAnimation>();
+  ASSERT_NE(pulse, nullptr);
   EntityController* stone = EntityAt(2, 2);
   EntityController* mirror = EntityAt(1, 1);
   ASSERT_NE(stone, nullptr);
