@@ -27,6 +27,12 @@ void Selectable::deselect() {
   onDeselect.invoke();
 }
 
+void Selectable::onDestroy() {
+  // Whatever path led here, the system must not keep a pointer to it.
+  if (auto* system = scene().service<SelectionSystem>()) system->forget(this);
+  selected_ = false;
+}
+
 void Selectable::onDisable() {
   // Also reached just before the component is destroyed, so the system never
   // keeps a pointer to a deleted object.

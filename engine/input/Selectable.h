@@ -26,6 +26,7 @@ class Selectable : public Component {
 
  protected:
   void onDisable() override;
+  void onDestroy() override;
 
  private:
   friend class SelectionSystem;

@@ -41,7 +41,11 @@ void SelectionSystem::select(Selectable* selectable) {
       if (s != selectable) deselect(s);
     }
   }
-  if (!selectable->selected_) {
+  // A deselect handler may have hidden the tapped object (an arrow hidden
+  // with the entity it belongs to): the tap still counts, but a hidden object
+  // is not kept as selected, since it will hear no disable to leave the list.
+  bool stillLive = selectable->isActiveAndEnabled() && !selectable->node()->isPendingDestroy();
+  if (!selectable->selected_ && stillLive) {
     selectable->selected_ = true;
     selected_.push_back(selectable);
   }
@@ -55,6 +59,10 @@ void SelectionSystem::deselect(Selectable* selectable) {
   selected_.erase(it);
   selectable->selected_ = false;
   selectable->onDeselect.invoke();
+}
+
+void SelectionSystem::forget(Selectable* selectable) {
+  selected_.erase(std::remove(selected_.begin(), selected_.end(), selectable), selected_.end());
 }
 
 void SelectionSystem::deselectAll() {

@@ -66,6 +66,10 @@ class SelectionSystem {
   void stopListening();
 
  private:
+  friend class Selectable;
+  // Drops a selectable that is being deleted, without events.
+  void forget(Selectable* selectable);
+
   Scene& scene_;
   SelectionSettings settings_;
   Picker picker_;

@@ -175,6 +175,23 @@ TEST_F(SelectionTest, ObjectsThatGoAwayLeaveTheSelection) {
   EXPECT_EQ(picks, 0);
 }
 
+// An arrow belongs to the selected entity: selecting the arrow deselects the
+// entity, whose handler hides the arrow. The tap still counts, the hidden
+// arrow is not kept, and deleting it later leaves nothing dangling.
+TEST_F(SelectionTest, ObjectHiddenWhileBeingSelectedIsNotKept) {
+  crystal->select();
+  crystal->onDeselect.add([&] { mirrorNode->setActive(false); });
+  take();
+  mirror->select();
+  EXPECT_EQ(take(), "deselect Crystal, select Mirror");
+  EXPECT_TRUE(selection.selected().empty());
+  EXPECT_FALSE(mirror->isSelected());
+  scene.destroyImmediate(mirrorNode);
+  colliders.pop_back();
+  selection.deselectAll();
+  EXPECT_EQ(take(), "");
+}
+
 TEST(SelectionStandaloneTest, WorksWithoutASystemAndForgetsOnTeardown) {
   Scene scene;
   Node* node = scene.createNode("Crystal");
