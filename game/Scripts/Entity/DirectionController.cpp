@@ -208,14 +208,7 @@ void DirectionController::ClearSelection() {
 }
 
 void DirectionController::SpendMove() {
-  GameSharedData* shared = Shared();
-  if (!shared) return;
-  // Through the HUD, so its counter follows.
-  if (shared->gameUiHelper) {
-    shared->gameUiHelper->DecreaseMove();
-  } else {
-    shared->DecreaseMove();
-  }
+  if (GameSharedData* shared = Shared()) shared->SpendMove();
 }
 
 }  // namespace tarsel

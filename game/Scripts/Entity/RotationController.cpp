@@ -171,14 +171,7 @@ void RotationController::ClearSelection() {
 }
 
 void RotationController::SpendMove() {
-  GameSharedData* shared = Shared();
-  if (!shared) return;
-  // Through the HUD, so its counter follows.
-  if (shared->gameUiHelper) {
-    shared->gameUiHelper->DecreaseMove();
-  } else {
-    shared->DecreaseMove();
-  }
+  if (GameSharedData* shared = Shared()) shared->SpendMove();
 }
 
 }  // namespace tarsel

@@ -212,6 +212,14 @@ void GameSharedData::ResetSelections() {
   previousSelection = nullptr;
 }
 
+void GameSharedData::SpendMove() {
+  if (gameUiHelper) {
+    gameUiHelper->DecreaseMove();
+  } else {
+    DecreaseMove();
+  }
+}
+
 void GameSharedData::InitResourceInfos() {
   engine::Node* holder = gameController ? gameController->tIndicatorHolder : nullptr;
   if (!holder) {

@@ -97,6 +97,9 @@ class GameSharedData {
   void AddMoves(int32_t moves) { movesLeft += moves; }
   // One finished turn or push: the level's moves first, then bonus moves.
   void DecreaseMove();
+  // A finished turn or push pays its move through the HUD when there is one,
+  // so the counter on screen follows.
+  void SpendMove();
   int32_t GetTotalMovesLeft() const { return movesLeft + bonusMovesLeft; }
   int32_t GetRawMovesLeft() const { return movesLeft; }
   int32_t GetBonusMovesLeft() const { return bonusMovesLeft; }
