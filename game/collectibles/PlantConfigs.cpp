@@ -1,0 +1,1 @@
+#include "game/collectibles/PlantConfigs.h"
