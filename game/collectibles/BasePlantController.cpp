@@ -9,6 +9,8 @@
 #include "game/Scripts/ExtensionMethods/TransformExtensions.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#include "game/collectibles/BaseLiquidController.h"
+#include "game/collectibles/LiquidFlowHelper.h"
 #include "game/collectibles/PlantController.h"
 #include "game/collectibles/ResourceBoardController.h"
 #include "game/collectibles/StarController.h"
@@ -63,9 +65,10 @@ void BasePlantController::onCollisionStay(engine::Node* other) {
   GameSharedData* shared = Shared();
   if (!other || !shared || !resourceBoardController) return;
   if (other->layer() == XLayers::LAYER_WATER) {
-    if (!liquidResourceLookup) return;
-    if (const std::optional<int32_t> id = liquidResourceLookup(*shared, *other))
-      resourceBoardController->onReceiveResource(*id);
+    // Water that is drying up (power 0) no longer counts.
+    const BaseLiquidController* liquid = shared->getLiquidController(other->instanceId());
+    if (liquid && liquid->liquidFlowHelper && liquid->liquidFlowHelper->selfPower > 0)
+      resourceBoardController->onReceiveResource(liquid->resourceInfo.id);
   } else if (other->layer() == XLayers::LAYER_LIGHT) {
     // A dying segment has already left the registry and brings nothing.
     if (const LightController* light = shared->getLightController(other->instanceId()))

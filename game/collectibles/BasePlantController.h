@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -37,13 +35,6 @@ class BasePlantController : public engine::Component, public FrameListener {
   // Board heights above the entity, world units.
   static constexpr float BOARD_HEIGHT_PLANT = 1.8f;
   static constexpr float BOARD_HEIGHT_STAR = 1.0f;
-
-  // The resource id a touching water object brings, or nullopt when it is no
-  // liquid of the level or its flow power is 0 (dying water counts nothing).
-  // Filled by the liquid code; while empty, water reaches nothing.
-  using LiquidResourceLookup =
-      std::function<std::optional<int32_t>(const GameSharedData&, const engine::Node&)>;
-  static inline LiquidResourceLookup liquidResourceLookup;
 
   explicit BasePlantController(EntityController& entityController);
 

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/collectibles/BaseLiquidController.h"
+#include "game/collectibles/LiquidFlowHelper.h"
 #include "game/collectibles/PlantFruitController.h"
 #include "game/collectibles/PlantFruitGenerator.h"
 #include "game/light/LightController.h"
@@ -18,6 +20,13 @@ using Plants = PlantsFixture;
 
 constexpr int kPlant = static_cast<int>(EntityTypeEnum::PLANT);
 constexpr int kLens = static_cast<int>(EntityTypeEnum::LENS);
+
+// Water that never flows: only its kind and power matter here.
+struct StillWater : BaseLiquidController {
+  using BaseLiquidController::BaseLiquidController;
+  void OnSpawnWithAnimation() override {}
+  void OnDespawnWithAnimation() override {}
+};
 
 // A beam of `kind`, registered as the live segments are, but standing still
 // so only the contacts a case gives reach the plant.
@@ -35,19 +44,19 @@ TEST_F(Plants, CompletesOnlyWhenEveryRequirementArrivesInOneStep) {
   Play(Level({Entry(kPlant, 2, 2, 0, 1, {1, 12})}));
   engine::Node* light1 = FakeBeam(shared(), host.scene(), 1);
   engine::Node* light2 = FakeBeam(shared(), host.scene(), 2);
-  // Water cells by node id: (kind, flow power).
-  std::map<int, std::pair<int, int>> liquids;
+  std::vector<std::unique_ptr<MapEntity>> records;
   auto water = [&](int kind, int power) {
     engine::Node* node = host.scene().createNode("water");
+    node->setActive(false);
     node->setLayer(XLayers::LAYER_WATER);
-    liquids[node->instanceId()] = {kind, power};
+    records.push_back(MapEntity::CreateInstance(EntityTypeEnum::WATER_PUDDLE));
+    records.back()->resource = MapEntityResource::CreateInstance(kind);
+    auto* entity = node->addComponent<EntityController>();
+    entity->SetInitialParameters(&shared(), records.back().get());
+    auto* liquid = node->addComponent<StillWater>(*entity);
+    liquid->liquidFlowHelper->selfPower = power;
+    shared().mapLiquidControllers[node->instanceId()] = liquid;
     return node;
-  };
-  BasePlantController::liquidResourceLookup =
-      [&liquids](const GameSharedData&, const engine::Node& n) -> std::optional<int32_t> {
-    const auto it = liquids.find(n.instanceId());
-    if (it == liquids.end() || it->second.second <= 0) return std::nullopt;
-    return it->second.first;
   };
   engine::Node* water12 = water(12, 3);
   engine::Node* dying12 = water(12, 0);

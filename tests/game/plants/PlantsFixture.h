@@ -73,7 +73,6 @@ class PlantsFixture : public ::testing::Test {
     hud.reset();
     host.scene().clear();
     LevelUtils::SetTextProvider(std::move(previous_));
-    BasePlantController::liquidResourceLookup = nullptr;
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
