@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "game/Scripts/Entity/EntityController.h"
+#include "game/Scripts/Entity/IceController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/GameUiCollectiblesHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
@@ -49,8 +50,9 @@ void StarController::OnBuilt() {
 }
 
 void StarController::OnStartGrowAnim() {
-  // Melting the ice at once (a forced pick under ice) joins with the ice
-  // behaviour; the complete sound with the sound player.
+  // Only a forced pick can find ice still on the star.
+  if (entityController->iceController) entityController->iceController->MeltImmediately();
+  // The complete sound joins with the sound player.
   if (transformBoard) transformBoard->setActive(false);
   auto* tweens = scene().service<engine::TweenManager>();
   if (!tweens) {

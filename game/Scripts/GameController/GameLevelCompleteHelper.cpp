@@ -1,9 +1,11 @@
 #include "game/Scripts/GameController/GameLevelCompleteHelper.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/scene/Node.h"
 #include "engine/time/Clock.h"
+#include "game/Scripts/Entity/IceController.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/GameUiCollectiblesHelper.h"
@@ -54,9 +56,11 @@ void GameLevelCompleteHelper::OnLevelComplete(std::function<void()> onComplete) 
     if (onComplete) onComplete();
     return;
   }
-  // Melting every ice layer at once joins with the ice behaviour. The
-  // entities' own reaction is their boards fading; the plants' and stars'
-  // are faded here, the sources' join with EntityController.
+  // A melt takes the ice out of the registry, so walk a copy.
+  for (const auto& [id, ice] : std::map(shared->mapIceControllers))
+    if (ice) ice->MeltImmediately();
+  // The entities' own reaction is their boards fading; the plants' and
+  // stars' are faded here, the sources' join with EntityController.
   for (PlantController* plant : shared->plantControllers)
     if (plant->resourceBoardController) plant->resourceBoardController->FadeOut();
   for (StarController* star : shared->starControllers)

@@ -176,5 +176,32 @@ TEST_F(Plants, LevelIsWonWhenTheLastFruitArrives) {
   EXPECT_EQ(shared().animatingObjectCount, 0);
 }
 
+TEST_F(Plants, TallTreesStayOutOfIceInTheForestOnly) {
+  struct Case {
+    const char* name;
+    int biomeType;
+    bool tallAllowed;
+  };
+  for (const Case& c : {Case{"forest", 1, false}, Case{"desert", 2, true}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> entries;
+    for (int x = 0; x < 5; ++x)
+      for (int z = 0; z < 4; ++z)
+        entries.push_back(InIce(Entry(kPlant, x, z, 0, 0, {0})));
+    Play(Level(entries, 5, c.biomeType));
+    int tall = 0;
+    for (PlantController* plant : shared().plantControllers) {
+      engine::Node* tree = plant->ActiveTree();
+      ASSERT_NE(tree, nullptr);
+      const int count = static_cast<int>(tree->parent()->childCount());
+      tall += tree->siblingIndex() >= count - PlantController::NON_FIT_TREE_FOR_ICE_SIZE;
+    }
+    if (c.tallAllowed)
+      EXPECT_GT(tall, 0) << "20 plants and never a tall tree";
+    else
+      EXPECT_EQ(tall, 0);
+  }
+}
+
 }  // namespace
 }  // namespace tarsel::testing_plants

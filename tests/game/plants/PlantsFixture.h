@@ -42,13 +42,19 @@ inline std::string Entry(int type, int x, int z, int rotation = 0, int fruitCoun
          R"(, "fruitCount": )" + std::to_string(fruitCount) + R"(, "requirementList": )" + req +
          R"(, "resource": )" + res + "}";
 }
-inline std::string Level(const std::vector<std::string>& entries, int moveCount = 5) {
+inline std::string Level(const std::vector<std::string>& entries, int moveCount = 5,
+                         int biomeType = 1) {
   std::string items;
   for (size_t i = 0; i < entries.size(); ++i)
     items += (i ? "," : "") + entries[i];
-  return R"({"levelShortName": "lvl_9", "levelName": "Plants", "biomeType": 1, "mapSize": 5, )"
-         R"("moveCount": )" +
+  return R"({"levelShortName": "lvl_9", "levelName": "Plants", "biomeType": )" +
+         std::to_string(biomeType) + R"(, "mapSize": 5, "moveCount": )" +
          std::to_string(moveCount) + R"(, "mapItemList": [)" + items + "]}";
+}
+// The same entry under an ice layer.
+inline std::string InIce(std::string entry) {
+  entry.insert(entry.size() - 1, R"(, "hasIceLayer": true)");
+  return entry;
 }
 
 // The shipped gameplay scene and templates, played headless on a level of
