@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/physics/Collider.h"
@@ -22,6 +23,9 @@ struct IgnitionCase {
   bool pushRunning;
   bool ignites;
 };
+void PrintTo(const IgnitionCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WoodIgnitionTest : public FireFixture, public ::testing::WithParamInterface<IgnitionCase> {};
 
