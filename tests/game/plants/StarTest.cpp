@@ -101,5 +101,25 @@ TEST_F(Stars, BonusMovesFlyIntoTheEmptySlotsAndFireworksShowTheStarsEarned) {
   shared().RemoveFrameListener(&complete);
 }
 
+TEST_F(Stars, HudSlotsFollowTheStarEntries) {
+  Play(Level({}));
+  hud->Reset();
+  hud->AddStar();
+  hud->AddStar();
+  EXPECT_EQ(shared().starsTotal, 2);
+  EXPECT_EQ(shared().starsLeft, 2);
+  for (const auto& slot : hud->starList) {
+    EXPECT_TRUE(slot->tStarBase->activeSelf());
+    EXPECT_FALSE(slot->IsStarShown());
+  }
+  EXPECT_TRUE(hud->OnStarCollected());
+  EXPECT_TRUE(hud->starList[0]->IsStarShown());
+  EXPECT_FALSE(hud->starList[1]->IsStarShown());
+  EXPECT_EQ(shared().starsLeft, 1);
+  EXPECT_TRUE(hud->OnStarCollected());
+  EXPECT_TRUE(hud->OnStarCollected());
+  EXPECT_FALSE(hud->OnStarCollected()) << "three slots only";
+}
+
 }  // namespace
 }  // namespace tarsel::testing_plants
