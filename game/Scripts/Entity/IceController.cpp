@@ -14,6 +14,8 @@
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/_SurroundingChecker/ProximityController.h"
+#include "game/collectibles/BaseLiquidController.h"
+#include "game/collectibles/LiquidFlowHelper.h"
 #include "game/light/XLayers.h"
 
 namespace tarsel {
@@ -75,9 +77,7 @@ void IceController::onCollisionStay(engine::Node* other) {
     return;
   }
   if (other->layer() != XLayers::LAYER_WATER) return;
-  const WaterQuery* water = Water();
-  if (!water) return;
-  if (const std::optional<WaterFlow> flow = water->FlowOf(*other)) Push(*flow);
+  if (const std::optional<WaterFlow> flow = FlowOf(*other)) Push(*flow);
 }
 
 void IceController::StartMelting() {
@@ -197,10 +197,8 @@ void IceController::Move(engine::Vec3 direction) {
 }
 
 bool IceController::IsLoopingSlideDirection(engine::Vec3 direction) const {
-  const WaterQuery* water = Water();
-  if (!water) return false;
   const engine::Vec3 target = node()->localPosition() + direction;
-  for (const WaterFlow& flow : water->Flows()) {
+  for (const WaterFlow& flow : Flows()) {
     if (!Near(flow.position.x, target.x, 0.01f) || !Near(flow.position.z, target.z, 0.01f))
       continue;
     const engine::Vec3 sum = flow.direction + direction;
@@ -219,8 +217,34 @@ GameSharedData* IceController::Shared() const {
   return sharedLifetime_.expired() ? nullptr : sharedData;
 }
 
-const IceController::WaterQuery* IceController::Water() const {
-  return node() ? node()->scene().service<WaterQuery>() : nullptr;
+namespace {
+
+std::optional<IceController::WaterFlow> FlowOfLiquid(const BaseLiquidController* liquid) {
+  if (!liquid || !liquid->transform || !liquid->transformGraphic || !liquid->liquidFlowHelper)
+    return std::nullopt;
+  return IceController::WaterFlow{liquid->transform->localPosition(), liquid->targetSpawnPos,
+                                  liquid->liquidFlowHelper->selfDirection,
+                                  liquid->transformGraphic->localScale().z};
+}
+
+}  // namespace
+
+std::optional<IceController::WaterFlow> IceController::FlowOf(const engine::Node& water) const {
+  if (const auto* query = node()->scene().service<WaterQuery>()) return query->FlowOf(water);
+  const GameSharedData* shared = Shared();
+  return shared ? FlowOfLiquid(shared->getLiquidController(water.instanceId())) : std::nullopt;
+}
+
+std::vector<IceController::WaterFlow> IceController::Flows() const {
+  if (const auto* query = node()->scene().service<WaterQuery>()) return query->Flows();
+  std::vector<WaterFlow> flows;
+  const GameSharedData* shared = Shared();
+  if (!shared) return flows;
+  // Each liquid is entered under two ids; a repeat changes no answer.
+  for (const auto& [id, liquid] : shared->mapLiquidControllers) {
+    if (auto flow = FlowOfLiquid(liquid)) flows.push_back(*flow);
+  }
+  return flows;
 }
 
 void IceController::SetTouchEnabled(bool enabled) const {

@@ -51,9 +51,10 @@ class IceController : public engine::Component, public FrameListener {
     engine::Vec3 direction;       // its flow direction
     float grownLength = 0;        // its graphic's local z scale (0..1)
   };
-  // The water behaviour answers these as a scene service
-  // (scene.setService<IceController::WaterQuery>), and only for water that
-  // is registered in the play state. Without it water never pushes.
+  // Where the ice learns about water. By default it reads the play state's
+  // registry of liquids; a scene may put its own answer in as a service
+  // (scene.setService<IceController::WaterQuery>), for boards whose water
+  // is not made of liquid behaviours. It answers only for registered water.
   class WaterQuery {
    public:
     virtual ~WaterQuery() = default;
@@ -114,7 +115,9 @@ class IceController : public engine::Component, public FrameListener {
 
  private:
   GameSharedData* Shared() const;
-  const WaterQuery* Water() const;
+  // The flow of a registered liquid, or nullopt.
+  std::optional<WaterFlow> FlowOf(const engine::Node& water) const;
+  std::vector<WaterFlow> Flows() const;
   void SetTouchEnabled(bool enabled) const;
   void ResetControls() const;
 
