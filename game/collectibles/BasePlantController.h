@@ -55,6 +55,14 @@ class BasePlantController : public engine::Component, public FrameListener {
 
   // The level's plants, then its stars, as the hint lines see them.
   static std::vector<ResourceBoardHintTarget> CollectHintTargets(const GameSharedData& sharedData);
+  // The scene service the boards ask for those targets.
+  class HintTargetService : public ResourceBoardHintTargets {
+   public:
+    std::vector<ResourceBoardHintTarget> HintTargets(
+        const GameSharedData& sharedData) const override {
+      return CollectHintTargets(sharedData);
+    }
+  };
 
   int32_t GetCurrentState() const { return currentState; }
 

@@ -5,6 +5,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/Scripts/GameController/GameLevelCompleteHelper.h"
 #include "game/Scripts/GameController/Ui/GameUiStarController.h"
+#include "game/collectibles/ResourceBoardController.h"
 #include "tests/game/plants/PlantsFixture.h"
 
 namespace tarsel::testing_plants {
@@ -119,6 +120,35 @@ TEST_F(Stars, HudSlotsFollowTheStarEntries) {
   EXPECT_TRUE(hud->OnStarCollected());
   EXPECT_TRUE(hud->OnStarCollected());
   EXPECT_FALSE(hud->OnStarCollected()) << "three slots only";
+}
+
+TEST_F(Stars, HintLinesReachPlantsAndStarsStillToBeHad) {
+  constexpr int kPlant = static_cast<int>(EntityTypeEnum::PLANT);
+  Play(Level({Entry(kPlant, 0, 0, 0, 1, {4}), Entry(kStar, 2, 2, 0, 0, {4}),
+              Entry(kStar, 4, 4, 0, 0, {4}), Entry(kStar, 4, 0, 0, 0, {3})}));
+  BasePlantController::HintTargetService targets;
+  host.scene().setService<ResourceBoardHintTargets>(&targets);
+  ResourceBoardController* board = ResourceBoardController::Create(host.scene().createNode("src"));
+  ASSERT_NE(board, nullptr);
+  board->Initialize(&shared(), 1);
+  auto ends = [&] {
+    board->ShowHint(MapEntityResource::CreateInstance(4));
+    board->OnAnimComplete();
+    std::vector<engine::Vec3> out;
+    for (size_t i = 1; i < board->lineRenderer.points.size(); i += 2)
+      out.push_back(board->lineRenderer.points[i]);
+    board->HideHint();
+    return out;
+  };
+  EXPECT_EQ(ends().size(), 3u) << "the plant and both stars of kind 4";
+  Plant(0).OnReceiveAllResources();
+  Star(0).OnReceiveAllResources();
+  host.advanceSeconds(7);
+  const std::vector<engine::Vec3> after = ends();
+  ASSERT_EQ(after.size(), 2u) << "a complete plant stays a target, a finished star does not";
+  EXPECT_EQ(after[0], Plant(0).transformBoard->position());
+  EXPECT_EQ(after[1], Star(1).transformBoard->position());
+  host.scene().setService<ResourceBoardHintTargets>(nullptr);
 }
 
 }  // namespace
