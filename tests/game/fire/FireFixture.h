@@ -45,8 +45,10 @@ class FireFixture : public testing_light::BeamFixture {
     node->createChild("Wood")->createChild("WoodModel");
     node->createChild("WoodVfx")->setActive(false);
     EntityController& entity = Equip(EntityTypeEnum::WOOD, *node, x, z);
-    entity.woodController = node->addComponent<WoodController>(entity);
-    entity.OnEntityInitialized();
+    if (!entity.woodController) {
+      entity.woodController = node->addComponent<WoodController>(entity);
+      entity.OnEntityInitialized();
+    }
     return *entity.woodController.get();
   }
 
@@ -58,11 +60,14 @@ class FireFixture : public testing_light::BeamFixture {
     return AddIce(Equip(EntityTypeEnum::ICE, *node, x, z), *node);
   }
 
-  // The ice as the entity builder and the entity's controller set it up.
+  // The ice as the entity builder and the entity's controller set it up,
+  // unless the builder already did.
   IceController& AddIce(EntityController& entity, engine::Node& ice) {
-    entity.iceController = entity.node()->addComponent<IceController>(entity, ice);
-    entity.iceController->Register(entity.sharedData);
-    entity.OnEntityInitialized();
+    if (!entity.iceController) {
+      entity.iceController = entity.node()->addComponent<IceController>(entity, ice);
+      entity.iceController->Register(entity.sharedData);
+      entity.OnEntityInitialized();
+    }
     return *entity.iceController.get();
   }
 
