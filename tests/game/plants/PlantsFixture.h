@@ -76,7 +76,7 @@ class PlantsFixture : public ::testing::Test {
     });
   }
   ~PlantsFixture() override {
-    hud.reset();
+    ownedHud_.reset();
     host.scene().clear();
     LevelUtils::SetTextProvider(std::move(previous_));
     std::error_code ignored;
@@ -84,6 +84,7 @@ class PlantsFixture : public ::testing::Test {
   }
 
   void Play(const std::string& text) {
+    ownedHud_.reset();  // a second level in one test: the last scene's HUD goes
     levels_[std::string(LevelUtils::LEVEL_PATH) + std::to_string(kLevel)] = text;
     PlayerController::GetInstance().SetCurrentLevelIndex(kLevel - 1);
     std::string error;
@@ -94,14 +95,19 @@ class PlantsFixture : public ::testing::Test {
     ASSERT_NE(controller, nullptr);
     host.advanceFrames(1);
     ASSERT_NE(controller->sharedData, nullptr);
-    hud = std::make_unique<GameUiCollectiblesHelper>(
-        &shared(), root->findDescendant("GuiTop"), root->findDescendant("GuiBottom"),
-        controller->mainCamera, controller->tTouchConsumingLayer);
-    hud->Reset();
+    // Made here only while the HUD and the entity builder do not make them.
+    hud = GameUiCollectiblesHelper::Of(host.scene());
+    if (!hud) {
+      ownedHud_ = std::make_unique<GameUiCollectiblesHelper>(
+          &shared(), root->findDescendant("GuiTop"), root->findDescendant("GuiBottom"),
+          controller->mainCamera, controller->tTouchConsumingLayer);
+      hud = ownedHud_.get();
+      hud->Reset();
+    }
     for (EntityController* entity : shared().entityList) {
-      if (entity->entityInfo->IsEntityType(EntityTypeEnum::PLANT))
+      if (entity->entityInfo->IsEntityType(EntityTypeEnum::PLANT) && !entity->plantController)
         entity->plantController = PlantController::Create(*entity);
-      else if (entity->entityInfo->IsStar())
+      else if (entity->entityInfo->IsStar() && !entity->starController)
         entity->starController = StarController::Create(*entity);
       else
         continue;
@@ -126,9 +132,10 @@ class PlantsFixture : public ::testing::Test {
   engine::LogCapture log;  // keeps expected complaints off the output
   engine::HeadlessHost host;
   GameController* controller = nullptr;
-  std::unique_ptr<GameUiCollectiblesHelper> hud;
+  GameUiCollectiblesHelper* hud = nullptr;
 
  private:
+  std::unique_ptr<GameUiCollectiblesHelper> ownedHud_;
   std::filesystem::path dir_;
   std::map<std::string, std::string> levels_;
   LevelUtils::TextProvider previous_;
