@@ -201,7 +201,14 @@ void BaseLiquidController::CheckLiquidSourceAtDirection(int directionIndex) {
   // Our own root can show up beside the graphic while it slides in.
   for (int32_t id :
        proximityController->GetCollidedInstanceIdList(directionIndex, XLayers::LAYER_WATER)) {
-    BaseLiquidController* other = shared->getLiquidController(id);
+    // Neighbours rarely change, and node ids are never reused, so the last
+    // liquid seen in this direction spares the registry look-up.
+    auto& [cachedId, cached] = neighbourCache_[static_cast<size_t>(directionIndex)];
+    if (cachedId != id) {
+      cachedId = id;
+      cached = shared->getLiquidController(id);
+    }
+    BaseLiquidController* other = cached;
     if (!other || other == this) continue;
     liquidFlowHelper->OnContactWithOtherLiquid(other);
     return;

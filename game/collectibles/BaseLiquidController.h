@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
@@ -143,6 +145,10 @@ class BaseLiquidController : public engine::Component, public FrameListener {
 
   std::weak_ptr<void> sharedLifetime_;
   engine::Vec3 graphicRestLocalPosition_;
+  // Per direction index: the node id last looked up and its liquid.
+  std::array<std::pair<int32_t, BaseLiquidController*>,
+             ProximityController::ARRAY_SIZE_SIMPLE_CHECK>
+      neighbourCache_{};
   int rootId_ = 0;
   int graphicId_ = 0;
 };
