@@ -1,4 +1,7 @@
 #include <cstdlib>
+#include <optional>
+
+#include "game/light/MaterialParameters.h"
 
 #include "WaterFixture.h"
 
@@ -73,6 +76,23 @@ TEST_F(Flow, PowersFallByOnePerRingAndRingsSettleOneSecondApart) {
     }
   EXPECT_TRUE(FallCells().empty());
   EXPECT_EQ(shared->animatingObjectCount, 0);
+
+  // The cell east of the source flows east: the wave float goes out negated,
+  // the sideways pulls of its two equal neighbours cancel, and the water
+  // wears its kind's colour.
+  BaseLiquidController* east = At(7, 6);
+  ASSERT_NE(east, nullptr);
+  ASSERT_NE(east->liquidMaterial, nullptr);
+  EXPECT_NEAR(
+      east->liquidMaterial->GetFloat(LiquidFlowHelper::SHADER_PARAM_WAVE_DIRECTION_X).value_or(0),
+      -LiquidFlowHelper::WAVE_SPEED, 1e-5f);
+  EXPECT_NEAR(
+      east->liquidMaterial->GetFloat(LiquidFlowHelper::SHADER_PARAM_WAVE_DIRECTION_Z).value_or(0),
+      0, 1e-5f);
+  const std::optional<engine::Color> color =
+      east->liquidMaterial->GetColor(BaseLiquidController::SHADER_COLOR);
+  ASSERT_TRUE(color.has_value());
+  EXPECT_EQ(*color, shared->mapResourceInfos.at(10)->color);
 }
 
 // Corridor x = 0 … 6 walled all round, source at x = 0: puddles of power 6 … 1.
