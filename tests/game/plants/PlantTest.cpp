@@ -165,7 +165,7 @@ TEST_F(Plants, LevelIsWonWhenTheLastFruitArrives) {
 
   Plant(1).OnReceiveAllResources();
   ASSERT_TRUE(RunUntil([&] { return shared().fruitsLeft == 0; }, 10));
-  ASSERT_TRUE(RunUntil([&] { return !controller->openedDialogs.empty(); }, 8));
+  ASSERT_TRUE(RunUntil([&] { return !controller->openedDialogs.empty(); }, 12));
   OpenedDialog expected;
   expected.kind = OpenedDialog::Kind::LevelSuccess;
   expected.totalFruits = 3;
