@@ -74,7 +74,9 @@ struct Flow {
     for (int x = -1; x <= kSize; ++x) {
       for (int z = -1; z <= kSize; ++z) {
         if (x < 0 || z < 0 || x == kSize || z == kSize) {
-          Block(walls, x, z, tarsel::XLayers::LAYER_WALL);
+          engine::Node* wall = resources.instantiate(tarsel::XConst::PREFAB_WALLS, *walls);
+          if (!wall) return (why = "no wall template"), false;
+          wall->setLocalPosition({float(x), -1, float(z)});
           continue;
         }
         engine::Node* cell = resources.instantiate(platform, *map->createChild("cell"));

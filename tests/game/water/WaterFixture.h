@@ -29,8 +29,8 @@ namespace tarsel::testing_water {
 
 using Cell = std::pair<int, int>;
 
-// A board built in code on the shipped water templates: a `w` × `d` field
-// whose border ring and gaps are wall blocks, water sources made by the real
+// A board built in code on the shipped water and wall templates: a `w` × `d`
+// field whose border ring and gaps are wall blocks, water sources made by the real
 // entity builder, and stones as bare blocks.
 class WaterFixture : public ::testing::Test {
  protected:
@@ -61,7 +61,7 @@ class WaterFixture : public ::testing::Test {
   void Board(int w, int d, const std::set<Cell>& gaps = {}) {
     for (int x = -1; x <= w; ++x)
       for (int z = -1; z <= d; ++z)
-        if (x < 0 || z < 0 || x == w || z == d || gaps.count({x, z})) Block(walls, x, z, 23);
+        if (x < 0 || z < 0 || x == w || z == d || gaps.count({x, z})) Wall(x, z);
     shared->maxPossibleLiquidFallCount = 2 * static_cast<int>(walls->childCount());
   }
   engine::Node* Block(engine::Node* parent, int x, int z, int layer) {
@@ -70,6 +70,12 @@ class WaterFixture : public ::testing::Test {
     n->setPosition({static_cast<float>(x), 0, static_cast<float>(z)});
     n->addComponent<engine::BoxCollider>();
     return n;
+  }
+  // The shipped wall block, seated one cell down as the board builder does.
+  void Wall(int x, int z) {
+    engine::Node* wall = host.runtime().resources().instantiate(XConst::PREFAB_WALLS, *walls);
+    ASSERT_NE(wall, nullptr);
+    wall->setLocalPosition({static_cast<float>(x), -1, static_cast<float>(z)});
   }
   engine::Node* Stone(int x, int z) { return Block(blocks, x, z, XLayers::LAYER_STONE); }
 
