@@ -6,9 +6,11 @@
 #include "engine/math/Quat.h"
 #include "engine/scene/Node.h"
 #include "game/Scripts/Entity/EntityController.h"
+#include "game/Scripts/Entity/IceController.h"
 #include "game/Scripts/Entity/LensController.h"
 #include "game/Scripts/Entity/MirrorController.h"
 #include "game/Scripts/Entity/PrismController.h"
+#include "game/Scripts/Entity/WoodController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/kit/XConst.h"
@@ -88,7 +90,8 @@ void EntityGenerator::InitializeEntity(EntityController& entityController, MapEn
       break;
     }
     case EntityTypeEnum::WOOD:
-      // WoodController(controller) -> entityController.woodController
+      entityController.woodController =
+          entityController.node()->addComponent<WoodController>(entityController);
       break;
     case EntityTypeEnum::WATER_SOURCE:
       // WaterSourceController(controller) -> entityController.liquidController
@@ -122,8 +125,7 @@ engine::Node* EntityGenerator::addIceLayer(EntityController& entityController,
     ice->setPosition({targetCoordinates.x, plant ? 0.5f : 0.0f, targetCoordinates.z});
     ice->setLocalRotation(entity->localRotation());
   }
-  // IceController(entityController, *ice) -> entityController.iceController,
-  // once the ice behaviour is written.
+  entityController.iceController = entity->addComponent<IceController>(entityController, *ice);
   return ice;
 }
 

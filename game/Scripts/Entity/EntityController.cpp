@@ -1,7 +1,5 @@
 #include "game/Scripts/Entity/EntityController.h"
 
-#include "game/Scripts/Entity/LensController.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,6 +12,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/Scripts/Entity/DirectionController.h"
+#include "game/Scripts/Entity/IceController.h"
+#include "game/Scripts/Entity/LensController.h"
 #include "game/Scripts/Entity/RotationController.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
@@ -65,9 +65,9 @@ void EntityController::SetInitialParameters(GameSharedData* shared, MapEntity* i
 
 void EntityController::OnEntityInitialized() {
   frameListenerList.clear();
-  // The ice behaviour is also entered in the play state's ice registry under
-  // its layer object's id and given the play state before it is appended;
-  // both need IceController, which is not built yet.
+  // The ice is entered in the play state's ice registry under its layer
+  // object's id and given the play state before it is appended.
+  if (iceController) iceController->Register(Shared());
   auto append = [this](const auto& slot) { frameListenerList.add(slot.listener()); };
   append(iceController);
   append(liquidController);
@@ -181,8 +181,9 @@ void EntityController::SetHasIceLayer(bool hasIceLayer) {
 }
 
 bool EntityController::HasIceLayer() const {
-  // Also false while the layer melts, once IceController can say so.
-  return static_cast<bool>(iceController) || iceController.listener() != nullptr;
+  // Ice that is melting already counts as gone.
+  if (iceController) return !iceController->IsGone();
+  return iceController.listener() != nullptr;
 }
 
 void EntityController::UpdatePosition(float x, float z) {

@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "game/Scripts/Entity/EntityController.h"
+#include "game/Scripts/Entity/IceController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/kit/XConst.h"
 #include "game/level/EntityGenerator.h"
@@ -142,7 +143,11 @@ TEST_F(EntityGeneratorTest, StoneInIceGetsTheLayerAndTheMovementControlOnly) {
   EXPECT_EQ(stone->directionController, shared->directionController);
   EXPECT_EQ(stone->rotationController, nullptr);
   EXPECT_EQ(object->findChild("RotationPlatform"), nullptr);
-  EXPECT_TRUE(hasNoBehaviour(*stone));
+  // The ice is its one behaviour, entered under the layer's id.
+  ASSERT_TRUE(stone->iceController);
+  EXPECT_EQ(stone->iceController->iceLayerTransform, layer);
+  EXPECT_EQ(shared->mapIceControllers.at(layer->instanceId()), stone->iceController.get());
+  EXPECT_EQ(stone->frameListenerList.size(), 1u);
 }
 
 TEST_F(EntityGeneratorTest, PlantInIceGetsATallLayerCentredHalfwayUp) {
