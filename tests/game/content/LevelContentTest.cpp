@@ -21,7 +21,7 @@ namespace {
 
 using Type = EntityTypeEnum;
 
-constexpr int kShippedLevels = 12;
+constexpr int kShippedLevels = 20;
 
 // Cell steps of the eight headings: heading k is k x 45 degrees, +z turning
 // towards +x.
@@ -29,8 +29,10 @@ constexpr int kStep[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1},
 
 // The levels on paper: beams walk from cell to cell, mirrors reflect on their
 // heading's plane, prisms split, plants and blocks stop light, stars let it
-// through, half obsidian lies under it. Enough to tell whether a written
-// solution can work; the headless player replays the real thing.
+// through, half obsidian lies under it, ice stops light until a beam has
+// reached it and then melts (a frozen source shines from then on). Enough to
+// tell whether a written solution can work; the headless player replays the
+// real thing. Water and fire are not modelled: see simulatesEverything().
 class PaperBoard {
  public:
   struct Piece {
@@ -38,6 +40,7 @@ class PaperBoard {
     int x, z, heading;
     int emits = -1;
     std::vector<int> needs;
+    bool frozen = false;    // in ice: dark and lit by nothing until a beam melts it
     bool gone = false;      // picked or killed star
     bool complete = false;  // plant grown, star picked
   };
@@ -45,17 +48,35 @@ class PaperBoard {
   explicit PaperBoard(const GameLevel& level) : size_(level.mapSize) {
     for (const auto& e : level.mapItemList)
       pieces_.push_back({e->entityType, e->x, e->z, static_cast<int>(e->currentRotation),
-                         e->resource ? e->resource->id : -1, needsOf(*e)});
+                         e->resource ? e->resource->id : -1, needsOf(*e), e->hasIceLayer});
+  }
+
+  // Water sources and wooden blocks are on the board: water flow and burning
+  // are beyond this model, so it can check a solution's moves but not its win.
+  bool simulatesEverything() const {
+    for (const Piece& p : pieces_)
+      if (p.type == Type::WATER_SOURCE || p.type == Type::WOOD) return false;
+    return true;
   }
 
   // Lights the board; plants and stars that get everything complete. A
   // complete plant stays complete, a picked star leaves the board.
   void settle() {
     std::map<size_t, std::set<int>> lit;
-    shine(lit);
+    // Melted ice lets a frozen source shine, so light again until none melts.
+    for (bool melted = true; melted;) {
+      lit.clear();
+      shine(lit);
+      melted = false;
+      for (size_t i = 0; i < pieces_.size(); ++i)
+        if (pieces_[i].frozen && !lit[i].empty()) {
+          pieces_[i].frozen = false;
+          melted = true;
+        }
+    }
     for (size_t i = 0; i < pieces_.size(); ++i) {
       Piece& p = pieces_[i];
-      if (p.complete || p.gone || p.needs.empty()) continue;
+      if (p.complete || p.gone || p.frozen || p.needs.empty()) continue;
       bool all = true;
       for (int id : p.needs)
         all = all && lit[i].count(id) > 0;
@@ -161,7 +182,7 @@ class PaperBoard {
     };
     std::vector<Beam> beams;
     for (const Piece& p : pieces_)
-      if (p.type == Type::LENS && p.emits >= 0)
+      if (p.type == Type::LENS && p.emits >= 0 && !p.frozen)
         beams.push_back({p.x, p.z, kStep[p.heading][0], kStep[p.heading][1], p.emits});
     std::set<size_t> split;
     std::map<std::pair<int, int>, int> cells, corners;
@@ -180,6 +201,10 @@ class PaperBoard {
           continue;
         }
         const Piece& p = pieces_[i];
+        if (p.frozen) {
+          lit[i].insert(kind);
+          break;
+        }
         if (isStar(p) || p.type == Type::OBSIDIAN_HALF || p.type == Type::NONE) {
           if (isStar(p)) lit[i].insert(kind);
           ++cells[{x, z}];
@@ -294,6 +319,10 @@ TEST_F(LevelContentTest, ShippedLevelsKeepTheRulesTheGameReliesOn) {
   EXPECT_TRUE(at(*first, 3, 0)->CanBeRotated());
   ASSERT_NE(at(*third, 1, 0), nullptr);
   EXPECT_TRUE(at(*third, 1, 0)->IsEntityType(Type::STONE));
+  auto water = level(XConst::TUTORIAL_LEVEL_WATER);
+  ASSERT_TRUE(water);
+  ASSERT_NE(at(*water, 2, 2), nullptr);
+  EXPECT_TRUE(at(*water, 2, 2)->IsEntityType(Type::STONE));
 }
 
 TEST_F(LevelContentTest, WrittenSolutionsWinEveryLevelAndPickEveryStar) {
@@ -320,7 +349,10 @@ TEST_F(LevelContentTest, WrittenSolutionsWinEveryLevelAndPickEveryStar) {
     EXPECT_TRUE(slack == 1 || slack == 2) << "budget " << l->moveCount << " for " << moves.size();
     PaperBoard board(*l);
     board.settle();
-    EXPECT_FALSE(board.plantsComplete()) << "already won before the first move";
+    const bool model = board.simulatesEverything();
+    if (model) {
+      EXPECT_FALSE(board.plantsComplete()) << "already won before the first move";
+    }
     // No position on the way, the start included, may rest on what real beams
     // do when a mirror sends one back or two of them meet.
     auto honest = [&board](const std::string& after) {
@@ -334,8 +366,13 @@ TEST_F(LevelContentTest, WrittenSolutionsWinEveryLevelAndPickEveryStar) {
       board.settle();
       honest("after " + move);
     }
-    EXPECT_TRUE(board.plantsComplete());
-    EXPECT_TRUE(board.starsPicked());
+    // With water or wood on the board the moves are checked for what the model
+    // knows (each one possible, no beam sent back or crossing); the win is left
+    // to the headless player.
+    if (model) {
+      EXPECT_TRUE(board.plantsComplete());
+      EXPECT_TRUE(board.starsPicked());
+    }
 
     // Until the first turn, level 1 offers only the clockwise arrow; until the
     // first push, level 3 withholds the +x arrow and points at +z.
@@ -344,6 +381,10 @@ TEST_F(LevelContentTest, WrittenSolutionsWinEveryLevelAndPickEveryStar) {
     }
     if (n == XConst::TUTORIAL_LEVEL_MOVING) {
       EXPECT_EQ(moves.front(), "1,0:+z");
+    }
+    // Until the first push, the water level offers only the right arrow.
+    if (n == XConst::TUTORIAL_LEVEL_WATER) {
+      EXPECT_EQ(moves.front(), "2,2:+x");
     }
   }
 }
