@@ -13,6 +13,9 @@
 #include "game/Scripts/Entity/WoodController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#include "game/collectibles/BaseLiquidController.h"
+#include "game/collectibles/PlantController.h"
+#include "game/collectibles/StarController.h"
 #include "game/kit/XConst.h"
 #include "game/level/MapEntity.h"
 #include "game/level/PrefabHelper.h"
@@ -58,10 +61,10 @@ void EntityGenerator::InitializeEntity(EntityController& entityController, MapEn
   switch (entityInfo.entityType) {
     case EntityTypeEnum::STAR:
     case EntityTypeEnum::GAP_STAR:
-      // StarController(controller) -> entityController.starController
+      entityController.starController = StarController::Create(entityController);
       break;
     case EntityTypeEnum::PLANT:
-      // PlantController(controller) -> entityController.plantController
+      entityController.plantController = PlantController::Create(entityController);
       break;
     case EntityTypeEnum::LENS:
       if (entityInfo.resource) {
@@ -94,13 +97,10 @@ void EntityGenerator::InitializeEntity(EntityController& entityController, MapEn
           entityController.node()->addComponent<WoodController>(entityController);
       break;
     case EntityTypeEnum::WATER_SOURCE:
-      // WaterSourceController(controller) -> entityController.liquidController
-      break;
     case EntityTypeEnum::WATER_PUDDLE:
-      // WaterPuddleController(controller) -> entityController.liquidController
-      break;
     case EntityTypeEnum::WATER_FALL:
-      // WaterFallController(controller) -> entityController.liquidController
+      // The liquid kind follows the entry's type.
+      BaseLiquidController::AttachLiquidController(entityController);
       break;
     default:
       // NONE, GAP, OBSIDIAN, OBSIDIAN_HALF, STONE, ICE, FIRE and unknown

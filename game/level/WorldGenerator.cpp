@@ -6,6 +6,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/scene/Node.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/kit/XConst.h"
 #include "game/level/EntityGenerator.h"
@@ -99,7 +100,11 @@ void WorldGenerator::GenerateMapEntities(GameSharedData& sharedData, engine::Nod
   // Stars first: the bonus moves are worked out from the star total, which
   // must be complete before any entity starts.
   for (const auto& entry : gameLevel.mapItemList) {
-    if (entry && entry->IsStar()) sharedData.AddStar();
+    if (!entry || !entry->IsStar()) continue;
+    if (sharedData.gameUiHelper)
+      sharedData.gameUiHelper->gameUiCollectiblesHelper->AddStar();
+    else
+      sharedData.AddStar();
   }
 
   const std::string biomePath = gameLevel.GetBiomePath();

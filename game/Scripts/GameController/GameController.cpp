@@ -10,9 +10,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
+#include "engine/tween/TweenManager.h"
 #include "game/Scripts/Entity/DirectionController.h"
 #include "game/Scripts/Entity/RotationController.h"
 #include "game/Scripts/ExtensionMethods/TransformExtensions.h"
+#include "game/Scripts/GameController/GameLevelCompleteHelper.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
@@ -45,6 +47,7 @@ GameController::~GameController() = default;
 
 void GameController::onStart() {
   FindSceneObjects();
+  scene().setService<ResourceBoardHintTargets>(&hintTargets_);
   // Beams must not touch one another: a straight-back reflection would cut
   // the segment that made it.
   if (auto* world = scene().service<engine::PhysicsWorld>()) XLayers::ApplyLayerCollisions(*world);
@@ -93,6 +96,8 @@ void GameController::onLateUpdate() {
 void GameController::onDestroy() {
   // Scheduled calls hold this object; none may run after it is gone.
   if (auto* scheduler = scene().service<engine::Scheduler>()) scheduler->cancelAll(this);
+  if (scene().service<ResourceBoardHintTargets>() == &hintTargets_)
+    scene().setService<ResourceBoardHintTargets>(nullptr);
 }
 
 void GameController::FindSceneObjects() {
@@ -179,14 +184,25 @@ void GameController::OnLevelCompleted() {
     return;
   }
   SetTouchEnabled(false);
-  // The level-complete sequence (melting the ice, the entities' reactions,
-  // the bonus stars) and the success music come later; until then its end
-  // follows at once.
-  OnLevelCompleteSequenceFinished();
+  // The success music joins with the sound players.
+  if (sharedData->levelCompleteHelper) {
+    sharedData->levelCompleteHelper->OnLevelComplete([this] { OnLevelCompleteSequenceFinished(); });
+  } else {
+    OnLevelCompleteSequenceFinished();
+  }
 }
 
 void GameController::OnLevelCompleteSequenceFinished() {
-  // The success camera move and its fireworks come with the sequences.
+  // The success camera move (3 s) ends in the fireworks; until the camera
+  // sequencer exists, only its timing.
+  if (auto* tweens = scene().service<engine::TweenManager>();
+      tweens && sharedData && sharedData->levelCompleteHelper) {
+    GameLevelCompleteHelper* complete = sharedData->levelCompleteHelper;
+    tweens
+        ->delayedCall(this, XConst::DURATION_ANIM_CAMERA_OUTRO,
+                      [complete] { complete->LaunchFireworks(); })
+        .linkTo(*node());
+  }
   auto* scheduler = scene().service<engine::Scheduler>();
   if (!scheduler) {
     engine::Log::error("GameController: no scheduler for the success dialog");
@@ -261,6 +277,7 @@ void GameController::ReloadMap(int level) {
   sharedData->SetStatePlaying();
   // Then: the enter sequence starts, the HUD rebuilds its widgets and
   // dialogs, the music resumes and the level-complete sequencer resets.
+  if (sharedData->levelCompleteHelper) sharedData->levelCompleteHelper->Init();
   sharedData->Reload();
   // The level-start event would go out here. The enter sequence is not built
   // yet; its end is what starts play (and switches touch back on).

@@ -8,6 +8,7 @@
 #include "engine/scene/Behaviour.h"
 #include "game/Scripts/GameController/GameFailReason.h"
 #include "game/Scripts/GameController/OpenedDialog.h"
+#include "game/collectibles/BasePlantController.h"
 
 namespace engine {
 class Node;
@@ -140,6 +141,9 @@ class GameController : public engine::Behaviour {
   // What follows the success sequence: the success dialog after a while.
   void OnLevelCompleteSequenceFinished();
   void SpendLife();
+
+  // What the source boards' hint lines point at.
+  BasePlantController::HintTargetService hintTargets_;
 };
 
 }  // namespace tarsel

@@ -14,9 +14,11 @@
 #include "game/Scripts/Entity/EntityController.h"
 #include "game/Scripts/Entity/RotationController.h"
 #include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameLevelCompleteHelper.h"
 #include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#include "game/collectibles/PlantController.h"
 #include "game/kit/XConst.h"
 #include "game/level/GameLevel.h"
 #include "game/level/PrefabHelper.h"
@@ -49,6 +51,8 @@ GameSharedData::GameSharedData(GameController* gameController, PlayerController*
   SetMovesLeft();
   // The decorations, the level-complete sequencer and the life-gain
   // animation come with later work; then the tutorial hand.
+  ownedLevelCompleteHelper_ = std::make_unique<GameLevelCompleteHelper>(this);
+  levelCompleteHelper = ownedLevelCompleteHelper_.get();
   ownedTutorialHelper_ = std::make_unique<TutorialHelper>(
       gameController ? gameController->tTutorialInGame : nullptr,
       gameController ? gameController->tTutorialUi : nullptr, mainCamera, this);
@@ -163,9 +167,9 @@ float GameSharedData::FrameDeltaTime() {
 
 void GameSharedData::OnPlantComplete() {
   if (!IsCurrentStatePlaying()) return;
-  // The level is won when every plant in plantControllers reports complete;
-  // that question belongs to PlantController, which is not built yet, so no
-  // plant can complete the level until it exists.
+  if (!PlantController::AreAllPlantsComplete(*this)) return;
+  SetStateSuccess();
+  ResetSelections();
 }
 
 void GameSharedData::OnFinishEnterAnimation() {
@@ -259,8 +263,10 @@ void GameSharedData::Reload() {
   // Then the frame listeners, each once, in this order: the HUD, the life
   // status checker, the tutorial hand, the level-complete sequencer and the
   // life-gain animation (those not built yet are skipped).
+  if (gameUiHelper) gameUiHelper->gameUiCollectiblesHelper->Reset();
   AddFrameListener(gameUiHelper);
   AddFrameListener(tutorialHelper);
+  AddFrameListener(levelCompleteHelper);
 }
 
 }  // namespace tarsel

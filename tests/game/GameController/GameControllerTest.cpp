@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/Scripts/Entity/EntityController.h"
+#include "game/Scripts/GameController/GameLevelCompleteHelper.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
@@ -129,10 +130,12 @@ TEST_F(GameControllerTest, ReloadRebuildsTheBoardInPlaceAndSpendsALife) {
   EXPECT_EQ(s.fruitsLeft, 0);
   EXPECT_FALSE(s.IsAnyObjectAnimating());
   EXPECT_TRUE(s.IsCurrentStatePlaying());
-  // Emptied, then the HUD and the tutorial hand again (the only listeners so far).
+  // Emptied, then the HUD, the tutorial hand and the completion sequence
+  // again (the only listeners so far).
   EXPECT_THAT(s.frameListeners.items(),
               ::testing::ElementsAre(static_cast<FrameListener*>(s.gameUiHelper),
-                                     static_cast<FrameListener*>(s.tutorialHelper)));
+                                     static_cast<FrameListener*>(s.tutorialHelper),
+                                     static_cast<FrameListener*>(s.levelCompleteHelper)));
   EXPECT_TRUE(touchInput->activeSelf());
   for (const engine::Node* vfx : vfxStars->children()) {
     EXPECT_FALSE(vfx->activeSelf()) << vfx->name();

@@ -154,6 +154,12 @@ class GameSceneFixture : public ::testing::Test, public engine::FrameStages {
                         << components << "}";
   }
 
+  void writeTree(const std::string& path, const std::string& json) {
+    const auto file = dir_ / "content" / (path + ".json");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << json;
+  }
+
   // An indicator is an icon: an image whose colour is its kind's.
   static constexpr const char* kIcon = R"([{"type": "Image", "color": "#56B4E9"}])";
 
@@ -163,8 +169,14 @@ class GameSceneFixture : public ::testing::Test, public engine::FrameStages {
       writeTemplate(inGame + "ResourceIndicators/Light/light" + std::to_string(i), kIcon);
     for (int i = 0; i < kWaterIndicatorTemplates; ++i)
       writeTemplate(inGame + "ResourceIndicators/Water/water" + std::to_string(i), kIcon);
-    for (const char* biome : {"mapWall", "entityStar", "entityNone", "water", "layerIce"})
+    for (const char* biome : {"mapWall", "entityNone", "water", "layerIce"})
       writeTemplate(inGame + "biomes/" + biome);
+    // A star's model and its effects, which the star looks up by name.
+    writeTree(inGame + "biomes/entityStar",
+              R"({"name": "entityStar", "children": [{"name": "Star"}, {"name": "ParticlesDie"},
+                 {"name": "ParticlesIdle"}, {"name": "ParticlesPick"},
+                 {"name": "ParticlesPickFinish"}, {"name": "ParticlesMove"},
+                 {"name": "ParticlesMoveFinish"}]})");
     for (const char* own : {"platform", "entityStone", "entityMirror", "entityPrism", "entityPlant",
                             "entityLens", "entityWood", "RotationPlatform"})
       writeTemplate(inGame + "biomes/forest/" + own);
@@ -173,12 +185,28 @@ class GameSceneFixture : public ::testing::Test, public engine::FrameStages {
   void buildScene() {
     root = scene.createNode("_DevGameScene");
     engine::Node* canvas = root->createChild("Canvas");
-    canvas->createChild("GuiTop")->createChild("TxtMovesLeft");
+    engine::Node* guiTop = canvas->createChild("GuiTop");
+    guiTop->createChild("TxtMovesLeft");
+    // The HUD's collectibles: star slots, the fruit counter, the bonus stars.
+    guiTop->createChild("StarsParent");
+    engine::Node* starHolder = guiTop->createChild("StarHolder");
+    for (int i = 1; i <= 3; ++i)
+      starHolder->createChild("ImgStarBase" + std::to_string(i))->createChild("ImgStar");
+    engine::Node* fruits = guiTop->createChild("FruitsParent");
+    for (const char* name : {"ImgFruitCount", "TxtFruitCount", "TxtFruitCountMax"})
+      fruits->createChild(name);
+    for (const char* name :
+         {"ImgBonusStar1", "ImgBonusStar2", "ImgBonusStar3", "ImgBonusStarStatic"})
+      guiTop->createChild(name);
+    canvas->createChild("GuiBottom")->createChild("BtnCollectFruits");
     canvas->createChild("Dialogs");
     engine::Node* mapCenter = root->createChild("MapCenter");
     engine::Node* camera = mapCenter->createChild("MainCamera");
     camera->createChild("AudioHolder");
     camera->createChild("TutorialHand");
+    for (const char* name :
+         {"FruitCollectionTarget", "StarCollectionTarget", "CollectionButtonIndicator"})
+      camera->createChild(name);
     vfxStars = mapCenter->createChild("VfxStars");
     for (int i = 0; i < 2; ++i)
       vfxStars->createChild("star" + std::to_string(i))->createChild("sparks");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/Scripts/GameController/FrameListenerList.h"
+#include "game/Scripts/GameController/GameLevelCompleteHelper.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
@@ -225,7 +226,9 @@ TEST_F(PlayStateTest, ListenersGetEachCallOncePerFrameAcrossReloads) {
   EXPECT_EQ(a.updates, 1) << "a reload empties the list";
   FrameListener* hud = shared().gameUiHelper;
   FrameListener* hand = shared().tutorialHelper;
-  EXPECT_THAT(shared().frameListeners.items(), ElementsAre(hud, hand)) << "and fills it again";
+  FrameListener* complete = shared().levelCompleteHelper;
+  EXPECT_THAT(shared().frameListeners.items(), ElementsAre(hud, hand, complete))
+      << "and fills it again";
 
   shared().AddFrameListener(&b);
   shared().AddFrameListener(&a);
@@ -234,7 +237,7 @@ TEST_F(PlayStateTest, ListenersGetEachCallOncePerFrameAcrossReloads) {
   EXPECT_EQ(a.updates, 3);
   EXPECT_EQ(b.updates, 2);
   EXPECT_EQ(b.fixedUpdates, 4);
-  EXPECT_THAT(shared().frameListeners.items(), ElementsAre(hud, hand, &b, &a));
+  EXPECT_THAT(shared().frameListeners.items(), ElementsAre(hud, hand, complete, &b, &a));
 }
 
 // Runs `action` on its first update.

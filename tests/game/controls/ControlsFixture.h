@@ -132,7 +132,8 @@ class ControlsFixture : public ::testing::Test {
   }
   // Frames until nothing animates any more.
   void Settle() {
-    ASSERT_TRUE(host.advanceUntil([this] { return !shared().IsAnyObjectAnimating(); }, 5.0));
+    // A star pick-up runs 6 s, a plant and its fruit a few more.
+    ASSERT_TRUE(host.advanceUntil([this] { return !shared().IsAnyObjectAnimating(); }, 15.0));
   }
 
   // The arrows a player can see and tap now, over both controls.

@@ -189,11 +189,15 @@ TEST_F(ControlsTest, PushMovesOneCellAndAsksTheSurroundingsAgain) {
 }
 
 TEST_F(ControlsTest, LastMoveBringsNoArrowsBackAndTheLevelFailsOnceAllIsStill) {
-  // Three stars leave no bonus moves: one move in all.
+  // Three stars leave no bonus moves: one move in all. They wait for a light
+  // that never comes, so none is picked up while the test runs.
+  auto star = [](int x, int z) {
+    std::string item = Item(Type::STAR, x, z);
+    return item.substr(0, item.size() - 1) + R"(, "requirementList": [{"id": 4}]})";
+  };
   Play(7, LevelText(7, 1,
-                    Item(Type::STONE, 2, 2) + "," + Item(Type::MIRROR, 1, 1) + "," +
-                        Item(Type::STAR, 4, 4) + "," + Item(Type::STAR, 3, 4) + "," +
-                        Item(Type::STAR, 4, 3)));
+                    Item(Type::STONE, 2, 2) + "," + Item(Type::MIRROR, 1, 1) + "," + star(4, 4) +
+                        "," + star(3, 4) + "," + star(4, 3)));
   ASSERT_EQ(shared().GetTotalMovesLeft(), 1);
   shared().fruitsTotal = shared().fruitsLeft = 2;  // fruit still to come
   // The moves counter's pulse, as the scene carries it.

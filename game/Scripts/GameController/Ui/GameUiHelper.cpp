@@ -13,6 +13,18 @@ GameUiHelper::GameUiHelper(GameSharedData* shared, engine::Node* collectionTouch
   tGuiTop = TransformExtensions::FindChildByName(canvas, "GuiTop");
   txtMovesLeft = TransformExtensions::FindChildByName(tGuiTop, "TxtMovesLeft");
   animMovesLeft = MovesPulse();
+  gameUiCollectiblesHelper = std::make_unique<GameUiCollectiblesHelper>(
+      sharedData, tGuiTop, TransformExtensions::FindChildByName(canvas, "GuiBottom"),
+      sharedData ? sharedData->mainCamera : nullptr, tCollectionTouchLayer);
+  SetCollectionTouchLayerState(false);
+}
+
+void GameUiHelper::SetCollectionTouchLayerState(bool isActive) {
+  gameUiCollectiblesHelper->SetCollectionTouchLayerState(isActive);
+}
+
+void GameUiHelper::AnimateBonusStars(std::function<void()> onComplete) {
+  gameUiCollectiblesHelper->AnimateBonusStars(std::move(onComplete));
 }
 
 void GameUiHelper::DecreaseMove() {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "game/Scripts/GameController/FrameListener.h"
+#include "game/Scripts/GameController/Ui/GameUiCollectiblesHelper.h"
 
 namespace engine {
 class Node;
@@ -29,6 +33,12 @@ class GameUiHelper : public FrameListener {
   void DecreaseMove();
   // Replays the moves pulse, e.g. when a tap finds no moves left.
   void RestartMovesPulse();
+  // Shows or hides the layer that swallows board touches while fruit appear.
+  void SetCollectionTouchLayerState(bool isActive);
+  void AnimateBonusStars(std::function<void()> onComplete);
+
+  // Stars, fruit and bonus stars.
+  std::unique_ptr<GameUiCollectiblesHelper> gameUiCollectiblesHelper;
 
   GameSharedData* sharedData = nullptr;
   engine::Node* tCollectionTouchLayer = nullptr;
