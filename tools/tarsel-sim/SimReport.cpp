@@ -8,8 +8,12 @@
 #include "game/Scripts/Entity/EntityController.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/collectibles/BaseLiquidController.h"
+#include "game/collectibles/PlantController.h"
 #include "game/collectibles/ResourceBoardController.h"
 #include "game/collectibles/ResourceBoardItemController.h"
+#include "game/collectibles/StarController.h"
+#include "game/collectibles/WaterFallController.h"
 #include "game/level/GameLevel.h"
 #include "game/level/MapEntity.h"
 #include "game/light/LightController.h"
@@ -91,6 +95,51 @@ nlohmann::ordered_json point(engine::Vec3 p) {
   return {r(p.x), r(p.y), r(p.z)};
 }
 
+const char* liquidStateName(int32_t state) {
+  switch (state) {
+    case BaseLiquidController::STATE_GONE:
+      return "GONE";
+    case BaseLiquidController::STATE_EXPAND:
+      return "EXPAND";
+    case BaseLiquidController::STATE_IDLE:
+      return "IDLE";
+    case BaseLiquidController::STATE_SHRINK:
+      return "SHRINK";
+  }
+  return "UNKNOWN";
+}
+
+const char* plantStateName(int32_t state) {
+  switch (state) {
+    case BasePlantController::STATE_IDLE:
+      return "IDLE";
+    case BasePlantController::STATE_GROWING:
+      return "GROWING";
+    case BasePlantController::STATE_FINISHED:
+      return "FINISHED";
+    case BasePlantController::STATE_DIE:
+      return "DIE";
+  }
+  return "UNKNOWN";
+}
+
+nlohmann::ordered_json dialogOf(const OpenedDialog& d) {
+  nlohmann::ordered_json out;
+  if (d.kind == OpenedDialog::Kind::LevelSuccess) {
+    out["kind"] = "LevelSuccess";
+    out["totalFruits"] = d.totalFruits;
+    out["collectedFruits"] = d.collectedFruits;
+    out["totalStars"] = d.totalStars;
+    out["collectedStars"] = d.collectedStars;
+  } else {
+    out["kind"] = "LevelFailed";
+    out["failReason"] = d.failReason == GameFailReason::NO_MORE_MOVES     ? "NO_MORE_MOVES"
+                        : d.failReason == GameFailReason::HIT_EXIT_BUTTON ? "HIT_EXIT_BUTTON"
+                                                                          : "TIME_OVER";
+  }
+  return out;
+}
+
 nlohmann::ordered_json requirementsOf(const EntityController& e) {
   nlohmann::ordered_json slots = nlohmann::ordered_json::array();
   if (!e.entityInfo->HasRequirementList()) return slots;
@@ -133,6 +182,10 @@ nlohmann::ordered_json buildSimReport(const GameController& controller, double s
       item["rotation"] = rotationStep(*e->node());
       item["hasIceLayer"] = e->entityInfo->hasIceLayer;
       item["requirements"] = requirementsOf(*e);
+      const BasePlantController* grower =
+          e->plantController ? static_cast<const BasePlantController*>(e->plantController.get())
+                             : static_cast<const BasePlantController*>(e->starController.get());
+      if (grower) item["state"] = plantStateName(grower->GetCurrentState());
       entities.push_back(std::move(item));
     }
   }
@@ -154,6 +207,30 @@ nlohmann::ordered_json buildSimReport(const GameController& controller, double s
     }
   }
   report["beams"] = std::move(beams);
+  nlohmann::ordered_json liquids = nlohmann::ordered_json::array();
+  if (shared) {
+    // Each liquid is registered under two ids (its root and its graphic).
+    std::map<int, const BaseLiquidController*> byNode;
+    for (const auto& [id, liquid] : shared->mapLiquidControllers) {
+      if (liquid && liquid->node()) byNode[liquid->node()->instanceId()] = liquid;
+    }
+    for (const auto& [id, liquid] : byNode) {
+      if (liquid->currentState == BaseLiquidController::STATE_GONE) continue;
+      engine::Vec3 p = liquid->node()->position();
+      liquids.push_back({{"kind", liquid->resourceInfo.id},
+                         {"cell", {std::lround(p.x), std::lround(p.z)}},
+                         {"power", liquid->Power()},
+                         {"state", liquidStateName(liquid->currentState)},
+                         {"isFall", dynamic_cast<const WaterFallController*>(liquid) != nullptr}});
+    }
+  }
+  report["liquids"] = std::move(liquids);
+  if (shared) {
+    report["collectedStars"] = shared->GetCollectedStarCount();
+    report["fruitsCollected"] = shared->fruitsTotal - shared->fruitsLeft;
+  }
+  report["dialog"] = controller.openedDialogs.empty() ? nlohmann::ordered_json()
+                                                      : dialogOf(controller.openedDialogs.back());
   report["simSeconds"] = simSeconds;
   return report;
 }

@@ -34,7 +34,9 @@ struct Options {
   std::string levelFile;
   std::string dataDir;
   uint64_t seed = 1;
-  double seconds = 1.0;
+  // Game seconds to play after the moves; the run ends sooner when a result
+  // dialog opens, the moment the player sees the outcome.
+  double seconds = 30.0;
   std::string moves;
 };
 
@@ -168,7 +170,7 @@ int main(int argc, char** argv) {
       return kExitMoveRefused;
     }
   }
-  host.advanceSeconds(opt.seconds);
+  host.advanceUntil([&] { return !controller->openedDialogs.empty(); }, opt.seconds);
   std::printf("%s\n", buildSimReport(*controller, host.elapsedSeconds()).dump(2).c_str());
   return 0;
 }

@@ -85,8 +85,9 @@ TEST(TarselSimTest, UnplayableLevelsExitWithStatusTwoAndSayWhy) {
 }
 
 // Every shipped level with a written solution: the solution plays without a
-// refusal, spends one move per move, and leaves a beam ending on every plant.
-TEST(TarselSimTest, WrittenSolutionsLightEveryPlant) {
+// refusal, spends one move per move, and wins: the run ends when the success
+// dialog opens, with every fruit gathered.
+TEST(TarselSimTest, WrittenSolutionsWinEveryShippedLevel) {
   std::ifstream in(std::string(TARSEL_SOURCE_DIR) + "/tests/game/content/solutions.json");
   ASSERT_TRUE(in) << "no solutions file";
   auto solutions = nlohmann::json::parse(in);
@@ -95,7 +96,7 @@ TEST(TarselSimTest, WrittenSolutionsLightEveryPlant) {
     std::string moves = solution["moves"];
     SCOPED_TRACE("level " + level + ": " + moves);
     SimRun start = sim("--level " + level + " --seconds 0");
-    SimRun run = sim("--level " + level + " --moves \"" + moves + "\" --seconds 0.5", true);
+    SimRun run = sim("--level " + level + " --moves \"" + moves + "\"", true);
     ASSERT_EQ(run.status, 0) << run.out;
     auto before = nlohmann::json::parse(start.out);
     auto after = nlohmann::json::parse(run.out.substr(run.out.find('{')));
@@ -105,18 +106,35 @@ TEST(TarselSimTest, WrittenSolutionsLightEveryPlant) {
     int spent = before["movesLeft"].get<int>() + before["bonusMovesLeft"].get<int>() -
                 after["movesLeft"].get<int>() - after["bonusMovesLeft"].get<int>();
     EXPECT_EQ(spent, count);
+    ASSERT_TRUE(after["dialog"].is_object()) << "no result dialog opened";
+    EXPECT_EQ(after["dialog"]["kind"], "LevelSuccess");
+    EXPECT_EQ(after["state"], "STATE_COMPLETED_SUCCESS");
+    EXPECT_GT(after["fruitsTotal"].get<int>(), 0);
+    EXPECT_EQ(after["fruitsCollected"], after["fruitsTotal"]);
+    EXPECT_EQ(after["dialog"]["collectedStars"], after["collectedStars"]);
     for (const auto& e : after["entities"]) {
-      if (e["type"] != "PLANT") continue;
-      bool lit = false;
-      for (const auto& b : after["beams"]) {
-        lit = lit || (std::abs(b["to"][0].get<double>() - e["cell"][0].get<double>()) <= 0.5 &&
-                      std::abs(b["to"][2].get<double>() - e["cell"][1].get<double>()) <= 0.5);
+      if (e["type"] == "PLANT") {
+        EXPECT_EQ(e["state"], "FINISHED") << e["cell"].dump();
       }
-      EXPECT_TRUE(lit) << "no beam ends on the plant at " << e["cell"].dump();
     }
     ++played;
   }
-  EXPECT_GE(played, 5);
+  EXPECT_GE(played, 20);
+}
+
+TEST(TarselSimTest, ALevelFailsHalfASecondAfterTheMovesRunOut) {
+  // The plant is in ice, so nothing this budget can do wins it.
+  SimRun run = sim("--level-file " + kFixtures +
+                   "/levels/light_mirror_plant.json --moves \"4,2:cw 4,2:cw 4,2:cw 4,2:cw "
+                   "4,2:cw 4,2:cw\"");
+  ASSERT_EQ(run.status, 0) << run.out;
+  auto report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["state"], "STATE_COMPLETED_FAIL");
+  EXPECT_EQ(report["dialog"]["kind"], "LevelFailed");
+  EXPECT_EQ(report["dialog"]["failReason"], "NO_MORE_MOVES");
+  EXPECT_EQ(report["movesLeft"], 0);
+  EXPECT_EQ(report["bonusMovesLeft"], 0);
+  EXPECT_LT(report["simSeconds"].get<double>(), 10) << "the run ends when the dialog opens";
 }
 
 TEST(TarselSimTest, RefusedMovesStopWithStatusThreeAndNameTheMove) {
