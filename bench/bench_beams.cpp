@@ -51,12 +51,7 @@ struct Network {
     engine::Log::setQuiet(true);
     // The entity builder reports kinds the play state has not been told about
     // yet; the network below is checked on its own.
-    const engine::Log::Sink previous =
-        engine::Log::setSink([](engine::LogLevel, std::string_view) {});
-    struct Restore {
-      engine::Log::Sink sink;
-      ~Restore() { engine::Log::setSink(std::move(sink)); }
-    } restore{previous};
+    engine::LogCapture quiet;  // keeps them off the output while it lives
     tarsel::XLayers::ApplyLayerCollisions(host.runtime().physics());
     shared->currentBiomePath = std::string(tarsel::XConst::PREFAB_BIOME_FOREST);
     engine::Scene& scene = host.scene();

@@ -56,12 +56,7 @@ struct Flow {
     engine::Log::setQuiet(true);
     // The builder reports kinds whose icons the bare play state does not
     // know; the flow is checked on its own below.
-    const engine::Log::Sink previous =
-        engine::Log::setSink([](engine::LogLevel, std::string_view) {});
-    struct Restore {
-      engine::Log::Sink sink;
-      ~Restore() { engine::Log::setSink(std::move(sink)); }
-    } restore{previous};
+    engine::LogCapture quiet;  // keeps them off the output while it lives
     tarsel::XLayers::ApplyLayerCollisions(host.runtime().physics());
     engine::Scene& scene = host.scene();
     engine::Node* map = scene.createNode("PrefabMap");
