@@ -86,12 +86,22 @@ std::optional<std::vector<SimMove>> parseMoves(const std::string& text, std::str
 bool MovePlayer::waitUntilStill(double maxSeconds) {
   GameSharedData* shared = controller_.sharedData.get();
   if (!shared) return false;
+  // A player looks for a moment before the next move: what a finished
+  // animation touches (a beam reaching a star) starts its own a few physics
+  // steps later, so the board must stay still for a short while.
+  constexpr double kSettleSeconds = 0.1;
+  double stillSince = -1;
   return host_.advanceUntil(
       [&] {
         bool controlsBusy =
             (shared->rotationController && shared->rotationController->IsRotating()) ||
             (shared->directionController && shared->directionController->IsMoving());
-        return !shared->IsAnyObjectAnimating() && !controlsBusy;
+        if (shared->IsAnyObjectAnimating() || controlsBusy) {
+          stillSince = -1;
+          return false;
+        }
+        if (stillSince < 0) stillSince = host_.elapsedSeconds();
+        return host_.elapsedSeconds() - stillSince >= kSettleSeconds;
       },
       maxSeconds);
 }

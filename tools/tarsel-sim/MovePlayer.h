@@ -31,7 +31,8 @@ class MovePlayer {
   MovePlayer(engine::HeadlessHost& host, GameController& controller)
       : host_(host), controller_(controller) {}
 
-  // Waits until the board is still (at most `maxSeconds`); false if it never is.
+  // Waits until the board has been still for a moment (at most `maxSeconds`);
+  // false if it never is.
   bool waitUntilStill(double maxSeconds = 30);
   // Plays one move; the reason the game refused it, or nullopt when played.
   std::optional<std::string> play(const SimMove& move);

@@ -86,7 +86,7 @@ TEST(TarselSimTest, UnplayableLevelsExitWithStatusTwoAndSayWhy) {
 
 // Every shipped level with a written solution: the solution plays without a
 // refusal, spends one move per move, and wins: the run ends when the success
-// dialog opens, with every fruit gathered.
+// dialog opens, with every fruit gathered and every star picked.
 TEST(TarselSimTest, WrittenSolutionsWinEveryShippedLevel) {
   std::ifstream in(std::string(TARSEL_SOURCE_DIR) + "/tests/game/content/solutions.json");
   ASSERT_TRUE(in) << "no solutions file";
@@ -111,7 +111,11 @@ TEST(TarselSimTest, WrittenSolutionsWinEveryShippedLevel) {
     EXPECT_EQ(after["state"], "STATE_COMPLETED_SUCCESS");
     EXPECT_GT(after["fruitsTotal"].get<int>(), 0);
     EXPECT_EQ(after["fruitsCollected"], after["fruitsTotal"]);
-    EXPECT_EQ(after["dialog"]["collectedStars"], after["collectedStars"]);
+    // The written solutions are the better ones: every star on the board is
+    // picked, and the bonus moves left fill the rest of the three.
+    EXPECT_EQ(after["starsLeft"], 0);
+    EXPECT_EQ(after["collectedStars"], 3);
+    EXPECT_EQ(after["dialog"]["collectedStars"], 3);
     for (const auto& e : after["entities"]) {
       if (e["type"] == "PLANT") {
         EXPECT_EQ(e["state"], "FINISHED") << e["cell"].dump();
@@ -122,11 +126,13 @@ TEST(TarselSimTest, WrittenSolutionsWinEveryShippedLevel) {
   EXPECT_GE(played, 20);
 }
 
+// The plant asks for a light kind no source of the level emits: pushing the
+// stone to and fro only spends the budget (2 moves and 3 bonus moves).
+const std::string kOutOfMoves = "--level-file " + kFixtures + "/levels/out_of_moves.json";
+const std::string kFiveMoves = "2,2:+x 3,2:-x 2,2:+x 3,2:-x 2,2:+x";
+
 TEST(TarselSimTest, ALevelFailsHalfASecondAfterTheMovesRunOut) {
-  // The plant is in ice, so nothing this budget can do wins it.
-  SimRun run = sim("--level-file " + kFixtures +
-                   "/levels/light_mirror_plant.json --moves \"4,2:cw 4,2:cw 4,2:cw 4,2:cw "
-                   "4,2:cw 4,2:cw\"");
+  SimRun run = sim(kOutOfMoves + " --moves \"" + kFiveMoves + "\"");
   ASSERT_EQ(run.status, 0) << run.out;
   auto report = nlohmann::json::parse(run.out);
   EXPECT_EQ(report["state"], "STATE_COMPLETED_FAIL");
@@ -148,7 +154,8 @@ TEST(TarselSimTest, RefusedMovesStopWithStatusThreeAndNameTheMove) {
        "move '1,0:cw' refused: the entity on cell 1,0 cannot be turned"},
       // The first level's lesson offers only the right turn.
       {"--level 1 --moves \"3,0:ccw\"", "move '3,0:ccw' refused: the arrow for ccw is not offered"},
-      {"--level 1 --moves \"3,0:cw 3,0:cw 3,0:cw 3,0:cw 3,0:cw 3,0:cw 3,0:cw\"", "no moves left"},
+      {kOutOfMoves + " --moves \"" + kFiveMoves + " 3,2:-x\"",
+       "move '3,2:-x' refused: no moves left"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
