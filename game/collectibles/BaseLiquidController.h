@@ -11,6 +11,7 @@
 #include "game/Scripts/GameController/FrameListener.h"
 #include "game/_SurroundingChecker/ProximityController.h"
 #include "game/level/MapEntityResource.h"
+#include "game/light/MaterialParameters.h"
 
 namespace engine {
 class BoxCollider;
@@ -26,7 +27,6 @@ class GameSharedData;
 class LiquidFlowHelper;
 class MapEntity;
 class MaterialColorShiftHelper;
-class MaterialParameters;
 
 // One water cell: a source, a puddle or a fall. Every physics step it reads
 // its four neighbours, settles its flow power one below its strongest settled

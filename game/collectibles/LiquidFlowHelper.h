@@ -6,6 +6,7 @@
 
 #include "engine/math/Vec3.h"
 #include "game/level/MapEntityResource.h"
+#include "game/light/MaterialParameters.h"
 
 namespace engine {
 class Node;
@@ -14,7 +15,6 @@ class Node;
 namespace tarsel {
 
 class BaseLiquidController;
-class MaterialParameters;
 
 // The flow power of one liquid cell and the wave direction it shows: rebuilt
 // every physics step from the contacts with the neighbouring cells.

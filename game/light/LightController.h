@@ -13,6 +13,7 @@
 #include "engine/scene/Behaviour.h"
 #include "game/level/MapEntityResource.h"
 #include "game/light/MaterialColorShiftHelper.h"
+#include "game/light/MaterialParameters.h"
 
 namespace engine {
 class Node;
@@ -22,7 +23,6 @@ class TweenManager;
 namespace tarsel {
 
 class GameSharedData;
-class MaterialParameters;
 
 // One straight segment of a beam. Every physics step it casts a ray along
 // its heading and stretches or shortens itself to the first obstacle; it

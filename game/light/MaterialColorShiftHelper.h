@@ -4,10 +4,9 @@
 #include <string_view>
 
 #include "engine/math/Color.h"
+#include "game/light/MaterialParameters.h"
 
 namespace tarsel {
-
-class MaterialParameters;
 
 // Fades one colour parameter of a material from its old colour to a new one
 // over one second, whatever the frame rate. The owner calls OnLateUpdate

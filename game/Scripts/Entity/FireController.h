@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/light/MaterialParameters.h"
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -14,7 +16,6 @@ namespace tarsel {
 
 class EntityController;
 class GameSharedData;
-class MaterialParameters;
 
 // The fire of a wooden block: burns 4 s, burns off 0.5 s (its colliders go,
 // so the beams it stopped grow on), dies down 1 s and removes the block.

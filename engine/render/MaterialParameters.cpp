@@ -1,8 +1,8 @@
-#include "game/light/MaterialParameters.h"
+#include "engine/render/MaterialParameters.h"
 
 #include "engine/scene/Node.h"
 
-namespace tarsel {
+namespace engine {
 namespace {
 
 template <class Map>
@@ -14,12 +14,12 @@ auto lookUp(const Map& map, std::string_view name) -> std::optional<typename Map
 
 }  // namespace
 
-MaterialParameters* MaterialParameters::Of(engine::Node& node) {
+MaterialParameters* MaterialParameters::Of(Node& node) {
   if (auto* existing = node.getComponent<MaterialParameters>()) return existing;
   return node.addComponent<MaterialParameters>();
 }
 
-std::optional<engine::Color> MaterialParameters::GetColor(std::string_view name) const {
+std::optional<Color> MaterialParameters::GetColor(std::string_view name) const {
   return lookUp(colors_, name);
 }
 
@@ -31,4 +31,4 @@ std::optional<int32_t> MaterialParameters::GetInt(std::string_view name) const {
   return lookUp(ints_, name);
 }
 
-}  // namespace tarsel
+}  // namespace engine
