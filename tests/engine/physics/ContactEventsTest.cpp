@@ -143,7 +143,7 @@ TEST_P(DestroyTable, DestroyedNodeEndsItsContactsWithoutDanglingPointers) {
   Calls expected = GetParam().expected;
   for (std::string& line : expected) {
     if (auto at = line.find("#ID"); at != std::string::npos)
-      line.replace(at, 3, "#" + std::to_string(bId));
+      line.replace(at, 3, numbered("#", bId));
   }
   EXPECT_EQ(take(), expected) << GetParam().name;
   scene.flushDestroys();

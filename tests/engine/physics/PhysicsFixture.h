@@ -13,6 +13,14 @@
 
 namespace engine::test {
 
+// prefix + number. Spelled out because GCC 12 at -O3 warns falsely (and so
+// fails -Werror) on a literal + std::to_string.
+inline std::string numbered(const char* prefix, int n) {
+  std::string s(prefix);
+  s.append(std::to_string(n));
+  return s;
+}
+
 // Writes every contact call it hears as "receiver:kind:self>other", with
 // "null" for a deleted other node and its id kept after '#'.
 class ContactRecorder : public Behaviour {
@@ -26,7 +34,7 @@ class ContactRecorder : public Behaviour {
 
  private:
   void write(const char* kind, const Contact& c) {
-    std::string other = c.other ? c.other->name() : "null#" + std::to_string(c.otherId);
+    std::string other = c.other ? c.other->name() : numbered("null#", c.otherId);
     log_.push_back(name_ + ":" + kind + ":" + c.self->name() + ">" + other);
   }
   std::vector<std::string>& log_;

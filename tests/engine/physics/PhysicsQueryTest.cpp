@@ -147,7 +147,7 @@ TEST_F(PhysicsQueryTest, CollidersFarOutsideTheFirstGridAreStillFound) {
   EXPECT_TRUE(world.raycast({0, 5, 0}, {0, -1, 0}));  // lays the grid over the first collider
   std::vector<Node*> far;
   for (int i = 0; i < 20; ++i)
-    far.push_back(box("Far" + std::to_string(i), {1000.0f + i * 3, 0, -500}));
+    far.push_back(box(numbered("Far", i), {1000.0f + i * 3, 0, -500}));
   for (int i = 0; i < 20; i += 7) {
     auto hit = world.raycast({1000.0f + i * 3, 5, -500}, {0, -1, 0});
     ASSERT_TRUE(hit);
@@ -168,8 +168,8 @@ TEST_F(PhysicsQueryTest, QueriesAndContactsMatchATestOfEveryCollider) {
   auto anyPlace = [&] { return Vec3{uniform(-6, 6), uniform(-1, 1), uniform(-6, 6)}; };
   std::vector<Node*> nodes;
   for (int i = 0; i < 150; ++i) {
-    Node* n = i % 3 == 0 ? ball("S" + std::to_string(i), anyPlace(), uniform(0.1f, 0.8f))
-                         : box("B" + std::to_string(i), anyPlace(),
+    Node* n = i % 3 == 0 ? ball(numbered("S", i), anyPlace(), uniform(0.1f, 0.8f))
+                         : box(numbered("B", i), anyPlace(),
                                {uniform(0.2f, 2.5f), uniform(0.2f, 1.5f), uniform(0.2f, 1.0f)});
     n->setEulerAngles({uniform(0, 360), uniform(0, 360), 0});
     nodes.push_back(n);
