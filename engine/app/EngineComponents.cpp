@@ -8,7 +8,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenAnimation.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 namespace {
@@ -79,20 +79,6 @@ bool readSelectable(Node& node, const nlohmann::json& members, std::string& erro
   MemberReader r = MemberReader::component(members);
   if (!finish(r, error)) return false;
   node.addComponent<Selectable>();
-  return true;
-}
-
-bool readImage(Node& node, const nlohmann::json& members, std::string& error) {
-  Color color = Color::white();
-  std::string sprite;
-  bool raycastTarget = true;
-  MemberReader r = MemberReader::component(members);
-  r.read("color", color).read("sprite", sprite).read("raycastTarget", raycastTarget);
-  if (!finish(r, error)) return false;
-  auto* image = node.addComponent<Image>();
-  image->color = color;
-  image->sprite = std::move(sprite);
-  image->raycastTarget = raycastTarget;
   return true;
 }
 
@@ -179,9 +165,10 @@ void registerEngineComponents(ComponentRegistry& registry) {
   registry.add("SphereCollider", readSphereCollider);
   registry.add("RigidBody", readRigidBody);
   registry.add("Selectable", readSelectable);
-  registry.add("Image", readImage);
   registry.add("Camera", readCamera);
   registry.add("TweenAnimation", readTweenAnimation);
+  // The interface's widgets: Canvas, UiRect, Text, Image, Button, ...
+  registerUiComponents(registry);
 }
 
 }  // namespace engine

@@ -1,16 +1,28 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 // Fades a widget and everything under it together, and can make the whole
-// group ignore taps.
+// group ignore taps. Alphas of nested groups multiply. A "Fade" designer
+// tween on the same node drives `alpha`.
 class OpacityGroup : public Component {
  public:
   float alpha = 1;
+  // Off: buttons and relays under it take no presses (they still block taps).
   bool interactable = true;
+  // Off: taps go through the group to whatever lies behind it.
   bool blocksRaycasts = true;
+
+ protected:
+  void onEnable() override;
+
+ private:
+  // Lets a bound tween tell that the group is gone.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace engine
