@@ -37,6 +37,15 @@ class Renderer {
   virtual FrameStats lastFrameStats() const = 0;
   // The last rendered frame; false when nothing can be read back.
   virtual bool capture(CapturedImage& out) = 0;
+  // The last frame shrunk by `downscale` (1 or more) and blurred by a
+  // Gaussian of `radius` pixels of the shrunk picture, horizontally then
+  // vertically: the soft background behind dialogs.
+  virtual bool captureBlurred(CapturedImage& out, int downscale, float radius) {
+    (void)out;
+    (void)downscale;
+    (void)radius;
+    return false;
+  }
 };
 
 }  // namespace engine
