@@ -50,7 +50,8 @@ std::string utcText(int64_t millis) {
 
 Json toJson(const LocalNotifications::Pending& p) {
   const auto& n = p.notification;
-  return Json{{"id", n.id},
+  return Json{{"handle", p.handle},
+              {"id", n.id},
               {"channel", p.channelId},
               {"title", n.title},
               {"body", n.body},
@@ -66,6 +67,7 @@ Json toJson(const LocalNotifications::Pending& p) {
 // "file damaged".
 LocalNotifications::Pending pendingFromJson(const Json& j) {
   LocalNotifications::Pending p;
+  p.handle = j.value("handle", uint64_t{0});
   p.notification.id = j.at("id").get<int>();
   p.channelId = j.at("channel").get<std::string>();
   p.notification.title = j.value("title", std::string());
@@ -82,7 +84,7 @@ bool earlier(const LocalNotifications::Pending& a, const LocalNotifications::Pen
   if (a.notification.deliveryTime != b.notification.deliveryTime) {
     return a.notification.deliveryTime < b.notification.deliveryTime;
   }
-  return a.notification.id < b.notification.id;
+  return a.handle < b.handle;
 }
 
 }  // namespace
@@ -143,18 +145,15 @@ std::optional<LocalNotifications::Pending> LocalNotifications::schedule(
                  channelId + "\" is not registered");
     return std::nullopt;
   }
-  // A second notification with a pending id replaces the first, as the
-  // phone's scheduler does.
-  std::erase_if(pending_, [&](const Pending& p) { return p.notification.id == notification.id; });
-  Pending entry{channelId, notification, true};
+  Pending entry{nextHandle_++, channelId, notification, true};
   pending_.push_back(entry);
   save();
   return entry;
 }
 
-bool LocalNotifications::setReschedule(int id, bool reschedule) {
+bool LocalNotifications::setReschedule(uint64_t handle, bool reschedule) {
   for (Pending& p : pending_) {
-    if (p.notification.id != id) continue;
+    if (p.handle != handle) continue;
     if (p.reschedule != reschedule) {
       p.reschedule = reschedule;
       save();
@@ -244,6 +243,12 @@ void LocalNotifications::load() {
     if (root.contains("delivered")) {
       for (const Json& p : root.at("delivered"))
         delivered.push_back(pendingFromJson(p));
+    }
+    // Entries from a file without handles get fresh ones.
+    for (const Pending& p : pending)
+      nextHandle_ = std::max(nextHandle_, p.handle + 1);
+    for (Pending& p : pending) {
+      if (p.handle == 0) p.handle = nextHandle_++;
     }
     channels_ = std::move(channels);
     pending_ = std::move(pending);

@@ -50,6 +50,8 @@ class LocalNotifications {
   };
 
   struct Pending {
+    // Unique per scheduled entry; several entries may share a notification id.
+    uint64_t handle = 0;
     std::string channelId;
     Notification notification;
     // Whether the system should put it back after a device restart.
@@ -83,14 +85,16 @@ class LocalNotifications {
   // notifications are refused.
   std::optional<Notification> newNotification() const;
 
-  // Schedules on a registered channel, replacing a pending one with the same
-  // id. None (with a warning) for an unknown channel or when refused.
+  // Schedules on a registered channel. An id already pending is kept too:
+  // each entry is delivered in turn (a series of reminders may share one id).
+  // None (with a warning) for an unknown channel or when refused.
   std::optional<Pending> schedule(const Notification& notification, const std::string& channelId);
-  // False when no pending notification has the id.
-  bool setReschedule(int id, bool reschedule);
+  // False when no pending entry has the handle.
+  bool setReschedule(uint64_t handle, bool reschedule);
+  // Cancels every pending entry with the id; false when there was none.
   bool cancel(int id);
   void cancelAll();
-  // Sorted by delivery time, then id.
+  // Sorted by delivery time, then scheduling order.
   std::vector<Pending> pending() const;
   const std::vector<Pending>& delivered() const { return delivered_; }
 
@@ -111,6 +115,7 @@ class LocalNotifications {
   std::vector<Channel> channels_;
   std::vector<Pending> pending_;
   std::vector<Pending> delivered_;
+  uint64_t nextHandle_ = 1;
   FileStatus lastWrite_;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PlatformTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/ProgramLauncher.h"
@@ -21,6 +22,7 @@ TEST(UrlOpenerTest, OpensOnlyWebAddressesAndPassesThemAsOneArgument) {
   UrlOpener::Options options;
   options.launchBrowser = true;
   UrlOpener opener(options, &launcher);
+  LogCapture log;
 
   for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "https://",
                           "https://a b", "https://a\nb", "ftp://x"}) {
@@ -36,6 +38,7 @@ TEST(UrlOpenerTest, OpensOnlyWebAddressesAndPassesThemAsOneArgument) {
   UrlOpener failing(options, &launcher);
   EXPECT_FALSE(failing.open(url));
   EXPECT_TRUE(failing.opened().empty());
+  EXPECT_TRUE(log.contains("no browser"));
 }
 
 TEST(ProgramLauncherTest, FindsOnlyExecutablesInTheSearchPath) {
@@ -57,6 +60,7 @@ TEST(ClipboardTest, KeepsTextInMemoryUntilTheWindowSystemsClipboardIsInstalled) 
   clipboard.setText("level 1");
   EXPECT_EQ(clipboard.text(), "level 1");
   std::string system = "theirs";
+  LogCapture log;
   EXPECT_FALSE(clipboard.setBackend([&] { return system; }, nullptr));
   EXPECT_EQ(clipboard.text(), "level 1");
   ASSERT_TRUE(

@@ -53,29 +53,40 @@ TEST_F(LocalNotificationsTest, ScheduledAndCancelledNotificationsAreRecordedAndS
     ASSERT_TRUE(scheduler.initialize({channel("chan")}));
     ASSERT_TRUE(scheduler.newNotification());
     ASSERT_TRUE(scheduler.schedule(note(52, kNoon + 2 * kHour), "chan"));
-    ASSERT_TRUE(scheduler.schedule(note(50, kNoon + kHour, "old"), "chan"));
-    ASSERT_TRUE(scheduler.schedule(note(50, kNoon + 3 * kHour, "new"), "chan"));
-    EXPECT_FALSE(scheduler.schedule(note(60, kNoon), "other")) << "unknown channel";
-    EXPECT_TRUE(scheduler.setReschedule(50, false));
+    const auto first = scheduler.schedule(note(50, kNoon + 3 * kHour, "first"), "chan");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(scheduler.schedule(note(50, kNoon + kHour, "second"), "chan"));
+    {
+      LogCapture log;
+      EXPECT_FALSE(scheduler.schedule(note(60, kNoon), "other"));
+      EXPECT_TRUE(log.contains("channel \"other\" is not registered"));
+    }
+    EXPECT_TRUE(scheduler.setReschedule(first->handle, false));
     EXPECT_TRUE(scheduler.schedule(note(53, kNoon + 4 * kHour), "chan"));
-    EXPECT_TRUE(scheduler.cancel(53));
+    EXPECT_TRUE(scheduler.schedule(note(53, kNoon + 5 * kHour), "chan"));
+    EXPECT_TRUE(scheduler.cancel(53)) << "cancels every entry with the id";
     EXPECT_FALSE(scheduler.cancel(53));
 
     const nlohmann::json recorded = file();
-    ASSERT_EQ(recorded["pending"].size(), 2u);
-    EXPECT_EQ(recorded["pending"][0]["id"], 52);
-    EXPECT_EQ(recorded["pending"][1]["id"], 50);
-    EXPECT_EQ(recorded["pending"][1]["title"], "new") << "the same id replaces the first";
-    EXPECT_EQ(recorded["pending"][1]["reschedule"], false);
-    EXPECT_EQ(recorded["pending"][1]["channel"], "chan");
-    EXPECT_EQ(recorded["pending"][0]["deliveryTimeUtc"], "2025-12-22T14:00:00Z");
+    ASSERT_EQ(recorded["pending"].size(), 3u);
+    EXPECT_EQ(recorded["pending"][0]["title"], "second") << "sorted by delivery time";
+    EXPECT_EQ(recorded["pending"][0]["reschedule"], true);
+    EXPECT_EQ(recorded["pending"][1]["id"], 52);
+    EXPECT_EQ(recorded["pending"][1]["deliveryTimeUtc"], "2025-12-22T14:00:00Z");
+    EXPECT_EQ(recorded["pending"][2]["title"], "first");
+    EXPECT_EQ(recorded["pending"][2]["reschedule"], false);
+    EXPECT_EQ(recorded["pending"][2]["channel"], "chan");
   }
   LocalNotifications restarted(options());
   EXPECT_TRUE(restarted.initialized());
   const auto pending = restarted.pending();
-  ASSERT_EQ(pending.size(), 2u);
-  EXPECT_EQ(pending[1].notification.id, 50);
-  EXPECT_FALSE(pending[1].reschedule);
+  ASSERT_EQ(pending.size(), 3u);
+  EXPECT_EQ(pending[2].notification.title, "first");
+  EXPECT_FALSE(pending[2].reschedule);
+  const auto next = restarted.schedule(note(51, kNoon), "chan");
+  ASSERT_TRUE(next);
+  for (const auto& p : pending)
+    EXPECT_NE(p.handle, next->handle) << "handles stay unique";
 }
 
 TEST_F(LocalNotificationsTest, DueRemindersAreDeliveredAndShownWithTheirTextAsOneArgument) {
