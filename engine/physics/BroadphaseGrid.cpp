@@ -1,23 +1,135 @@
 #include "engine/physics/BroadphaseGrid.h"
 
+#include <cstring>
+
 namespace engine {
 
+void BroadphaseGrid::Pool::resize(size_t n) {
+  // New lanes are empty boxes (min above max), which no query meets.
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (std::vector<float>* v : {&minX, &minY, &minZ})
+    v->resize(n, kInf);
+  for (std::vector<float>* v : {&maxX, &maxY, &maxZ})
+    v->resize(n, -kInf);
+  layer.resize(n, 0);
+  bits.resize(n, 0);
+  id.resize(n, -1);
+}
+
+void BroadphaseGrid::Pool::clear(uint32_t at) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  minX[at] = minY[at] = minZ[at] = kInf;
+  maxX[at] = maxY[at] = maxZ[at] = -kInf;
+  layer[at] = 0;
+}
+
+void BroadphaseGrid::Pool::copy(uint32_t from, uint32_t to) {
+  minX[to] = minX[from];
+  maxX[to] = maxX[from];
+  minY[to] = minY[from];
+  maxY[to] = maxY[from];
+  minZ[to] = minZ[from];
+  maxZ[to] = maxZ[from];
+  layer[to] = layer[from];
+  bits[to] = bits[from];
+  id[to] = id[from];
+}
+
 void BroadphaseGrid::reset(float minX, float minZ, float maxX, float maxZ, float cellSize) {
-  cell_ = cellSize;
-  inv_ = 1.0f / cellSize;
+  cell_ = std::max({cellSize, (maxX - minX) / (kMaxSide - 2), (maxZ - minZ) / (kMaxSide - 2)});
+  inv_ = 1.0f / cell_;
   // Borders at half cells: a cell is centred on a multiple of the cell size.
   originX_ = (std::floor(minX * inv_ - 0.5f) + 0.5f) * cell_;
   originZ_ = (std::floor(minZ * inv_ - 0.5f) + 0.5f) * cell_;
-  nx_ = std::max(1, static_cast<int>(std::ceil((maxX - originX_) * inv_)));
-  nz_ = std::max(1, static_cast<int>(std::ceil((maxZ - originZ_) * inv_)));
-  cells_.assign(static_cast<size_t>(nx_) * nz_, {});
-  always_.clear();
+  nx_ = std::clamp(static_cast<int>(std::ceil((maxX - originX_) * inv_)), 1, kMaxSide);
+  nz_ = std::clamp(static_cast<int>(std::ceil((maxZ - originZ_) * inv_)), 1, kMaxSide);
+  cells_.assign(static_cast<size_t>(nx_) * nz_, Cell{});
+  always_ = Cell{};
+  poolUsed_ = poolLive_ = 0;
   placements_.clear();
   outside_ = 0;
 }
 
+void BroadphaseGrid::write(uint32_t at, const Entry& e, uint32_t bits) {
+  pool_.minX[at] = e.min.x;
+  pool_.maxX[at] = e.max.x;
+  pool_.minY[at] = e.min.y;
+  pool_.maxY[at] = e.max.y;
+  pool_.minZ[at] = e.min.z;
+  pool_.maxZ[at] = e.max.z;
+  pool_.layer[at] = e.layerBit;
+  pool_.bits[at] = bits;
+  pool_.id[at] = e.id;
+}
+
+uint32_t BroadphaseGrid::find(const Cell& cell, int id) const {
+  const int32_t* ids = pool_.id.data() + cell.offset;
+  uint32_t i = 0;
+  while (ids[i] != id)  // the caller knows the id is there
+    ++i;
+  return cell.offset + i;
+}
+
+void BroadphaseGrid::add(Cell& cell, const Entry& e, uint32_t bits) {
+  if (cell.count == cell.capacity) {
+    // Move the run to the end of the pool with room to grow; the old run is
+    // dead space until the next compaction.
+    if (poolUsed_ - poolLive_ > poolLive_ + 1024) compact();
+    uint32_t cap = std::max<uint32_t>(8, cell.capacity * 2);
+    if (poolUsed_ + cap > pool_.id.size())
+      pool_.resize(std::max<size_t>(pool_.id.size() * 2, poolUsed_ + cap));
+    for (uint32_t i = 0; i < cell.count; ++i) {
+      pool_.copy(cell.offset + i, poolUsed_ + i);
+      pool_.clear(cell.offset + i);
+    }
+    poolLive_ += cap - cell.capacity;
+    cell.offset = poolUsed_;
+    cell.capacity = cap;
+    poolUsed_ += cap;
+  }
+  write(cell.offset + cell.count++, e, bits);
+}
+
+void BroadphaseGrid::erase(Cell& cell, int id) {
+  uint32_t at = find(cell, id);
+  uint32_t last = cell.offset + cell.count - 1;
+  if (at != last) pool_.copy(last, at);
+  pool_.clear(last);
+  --cell.count;
+}
+
+void BroadphaseGrid::compact() {
+  Pool next;
+  next.resize(poolLive_);
+  uint32_t used = 0;
+  auto move = [&](Cell& c) {
+    for (uint32_t i = 0; i < c.count; ++i) {
+      uint32_t from = c.offset + i, to = used + i;
+      next.minX[to] = pool_.minX[from];
+      next.maxX[to] = pool_.maxX[from];
+      next.minY[to] = pool_.minY[from];
+      next.maxY[to] = pool_.maxY[from];
+      next.minZ[to] = pool_.minZ[from];
+      next.maxZ[to] = pool_.maxZ[from];
+      next.layer[to] = pool_.layer[from];
+      next.bits[to] = pool_.bits[from];
+      next.id[to] = pool_.id[from];
+    }
+    c.offset = used;
+    used += c.capacity;
+  };
+  move(always_);
+  for (Cell& c : cells_)
+    move(c);
+  pool_ = std::move(next);
+  poolUsed_ = used;
+}
+
 void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t flags) {
-  if (id >= static_cast<int>(placements_.size())) placements_.resize(static_cast<size_t>(id) + 1);
+  if (id >= static_cast<int>(placements_.size())) {
+    placements_.resize(static_cast<size_t>(id) + 1);
+    entries_.resize(placements_.size());
+  }
   Placement next;
   bool inside = !cells_.empty() && min.x >= originX_ && min.z >= originZ_ &&
                 max.x <= originX_ + nx_ * cell_ && max.z <= originZ_ + nz_ * cell_;
@@ -28,33 +140,32 @@ void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t 
     next.place = Place::Always;
     next.outside = !inside;
   }
-  const Entry entry{min, max, id, layerBit, flags};
+  const Entry& e = entries_[id] = Entry{min, max, id, layerBit, flags};
   Placement& cur = placements_[id];
-  bool same = cur.place == next.place && cur.outside == next.outside &&
-              (next.place == Place::Always ||
-               (cur.x0 == next.x0 && cur.z0 == next.z0 && cur.x1 == next.x1 && cur.z1 == next.z1));
-  if (same) {
-    // Small moves stay in the same cells: rewrite the entries where they are.
-    if (next.place == Place::Always) {
-      if (Entry* e = find(always_, id)) *e = entry;
-      return;
-    }
-    for (int z = next.z0; z <= next.z1; ++z) {
-      for (int x = next.x0; x <= next.x1; ++x) {
-        if (Entry* e = find(cells_[z * nx_ + x], id)) *e = entry;
-      }
-    }
-    return;
-  }
-  remove(id);
-  if (next.place == Place::Cells) {
-    for (int z = next.z0; z <= next.z1; ++z) {
-      for (int x = next.x0; x <= next.x1; ++x)
-        cells_[z * nx_ + x].push_back(entry);
+  const bool cells = next.place == Place::Cells;
+  const bool same = cur.place == next.place && cur.outside == next.outside &&
+                    (!cells || (cur.x0 == next.x0 && cur.z0 == next.z0 && cur.x1 == next.x1 &&
+                                cur.z1 == next.z1));
+  if (!same) remove(id);
+  if (!cells) {
+    if (same) {
+      write(find(always_, id), e, flags);
+    } else {
+      add(always_, e, flags);
+      if (next.outside) ++outside_;
     }
   } else {
-    always_.push_back(entry);
-    if (next.outside) ++outside_;
+    for (int z = next.z0; z <= next.z1; ++z) {
+      for (int x = next.x0; x <= next.x1; ++x) {
+        uint32_t bits = flags | (x > next.x0 ? kReachesLeft : 0) | (z > next.z0 ? kReachesDown : 0);
+        Cell& cell = cells_[z * nx_ + x];
+        if (same) {
+          write(find(cell, id), e, bits);  // small moves stay in the same cells
+        } else {
+          add(cell, e, bits);
+        }
+      }
+    }
   }
   placements_[id] = next;
 }
@@ -74,6 +185,62 @@ void BroadphaseGrid::remove(int id) {
   p = Placement{};
 }
 
+size_t BroadphaseGrid::gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t skipFlags,
+                              std::vector<int>& out) const {
+  // Room for one more than all entries: every id is written before it is
+  // known whether it stays.
+  if (out.size() <= entries_.size()) out.resize(entries_.size() + 1);
+  int* dst = out.data();
+  size_t n = 0;
+  // Four lanes at a time; runs hold a multiple of four lanes and the unused
+  // ones are empty boxes, so no lane needs a branch.
+  using F4 = float __attribute__((vector_size(16)));
+  using U4 = uint32_t __attribute__((vector_size(16)));
+  auto f4 = [](const float* p) {
+    F4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  auto u4 = [](const uint32_t* p) {
+    U4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  const F4 qMinX = {min.x, min.x, min.x, min.x}, qMaxX = {max.x, max.x, max.x, max.x};
+  const F4 qMinY = {min.y, min.y, min.y, min.y}, qMaxY = {max.y, max.y, max.y, max.y};
+  const F4 qMinZ = {min.z, min.z, min.z, min.z}, qMaxZ = {max.z, max.z, max.z, max.z};
+  const U4 mask = {layerMask, layerMask, layerMask, layerMask};
+  const U4 zero = {0, 0, 0, 0};
+  const float *minX = pool_.minX.data(), *maxX = pool_.maxX.data();
+  const float *minY = pool_.minY.data(), *maxY = pool_.maxY.data();
+  const float *minZ = pool_.minZ.data(), *maxZ = pool_.maxZ.data();
+  const uint32_t *layer = pool_.layer.data(), *bits = pool_.bits.data();
+  const int32_t* ids = pool_.id.data();
+  auto scan = [&](const Cell& cell, uint32_t reject) {
+    const U4 skip = {reject, reject, reject, reject};
+    const uint32_t end = cell.offset + ((cell.count + 3) & ~3u);
+    for (uint32_t j = cell.offset; j < end; j += 4) {
+      U4 pass = (f4(minX + j) <= qMaxX) & (qMinX <= f4(maxX + j)) & (f4(minZ + j) <= qMaxZ) &
+                (qMinZ <= f4(maxZ + j)) & (f4(minY + j) <= qMaxY) & (qMinY <= f4(maxY + j));
+      pass &= ((u4(layer + j) & mask) != zero) & ((u4(bits + j) & skip) == zero);
+      // Every id is written and kept only when it passed (lanes are 0 or ~0).
+      for (int k = 0; k < 4; ++k) {
+        dst[n] = ids[j + k];
+        n += pass[k] & 1;
+      }
+    }
+  };
+  scan(always_, skipFlags);
+  int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+  if (!cellRange(min, max, -kEdge, x0, z0, x1, z1)) return n;
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x)
+      scan(cells_[z * nx_ + x],
+           skipFlags | (x != x0 ? kReachesLeft : 0) | (z != z0 ? kReachesDown : 0));
+  }
+  return n;
+}
+
 bool BroadphaseGrid::clipSlab(float o, float d, float lo, float hi, float& t0, float& t1) {
   if (d == 0) return o >= lo && o <= hi;
   float a = (lo - o) / d, b = (hi - o) / d;
@@ -81,23 +248,6 @@ bool BroadphaseGrid::clipSlab(float o, float d, float lo, float hi, float& t0, f
   t0 = std::max(t0, a);
   t1 = std::min(t1, b);
   return t0 <= t1;
-}
-
-void BroadphaseGrid::erase(std::vector<Entry>& list, int id) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i].id == id) {
-      list[i] = list.back();
-      list.pop_back();
-      return;
-    }
-  }
-}
-
-BroadphaseGrid::Entry* BroadphaseGrid::find(std::vector<Entry>& list, int id) {
-  for (Entry& e : list) {
-    if (e.id == id) return &e;
-  }
-  return nullptr;
 }
 
 }  // namespace engine

@@ -11,13 +11,15 @@
 
 namespace engine {
 
-// A uniform grid over x/z that lists, per cell, the entries whose bounds reach
-// into it. Each cell keeps the entries' bounds and filter bits next to their
-// ids so a query reads one short array per cell. Cell borders lie at half
-// cells from the origin, so board-sized colliders centred on whole units sit
-// in one cell each. Entries that leave the grid or would cover too many cells
-// go to a short list that every query visits. Internal to the physics layer;
-// ids are small non-negative integers.
+// A uniform grid over x/z that lists, per cell, the entries whose bounds
+// reach into it. Each cell keeps copies of its entries' bounds and filter bits
+// in flat per-field arrays, so a box query tests a whole cell with a few
+// vector instructions and no branch per entry; one array by id holds the
+// entries for ray casts and for the owner. Cell borders lie at half cells from
+// the origin, so board-sized colliders centred on whole units sit in one cell
+// each. Entries that leave the grid or would cover too many cells go to a
+// short list that every query visits. Internal to the physics layer; ids are
+// small non-negative integers.
 class BroadphaseGrid {
  public:
   struct Entry {
@@ -36,34 +38,19 @@ class BroadphaseGrid {
   void remove(int id);
   // Entries kept in the short list only because they lie outside the grid.
   size_t outsideCount() const { return outside_; }
+  // The entry of an id that is in the grid.
+  const Entry& entry(int id) const { return entries_[id]; }
 
-  // Calls visit(entry) for every entry whose bounds meet the box (touching
-  // counts); an entry that spans several cells may come more than once.
-  template <class Visit>
-  void query(Vec3 min, Vec3 max, Visit&& visit) const {
-    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
-    if (!cellRange(min, max, -kEdge, x0, z0, x1, z1)) x1 = x0 - 1;
-    // The short list first, then the cells; one loop so `visit` is inlined once.
-    const std::vector<Entry>* list = &always_;
-    int x = x0 - 1, z = z0;
-    for (;;) {
-      for (const Entry& e : *list) {
-        // Bitwise, not short-circuit: one well-predicted branch per entry.
-        bool meet = (e.min.x <= max.x) & (min.x <= e.max.x) & (e.min.z <= max.z) &
-                    (min.z <= e.max.z) & (e.min.y <= max.y) & (min.y <= e.max.y);
-        if (meet) visit(e);
-      }
-      if (++x > x1) {
-        x = x0;
-        if (++z > z1 || x0 > x1) return;
-      }
-      list = &cells_[z * nx_ + x];
-    }
-  }
+  // Writes to `out` (grown as needed, never shrunk) the ids of the entries
+  // whose bounds meet the box (touching counts), that carry a bit of
+  // layerMask and none of skipFlags, each id once; returns how many.
+  size_t gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t skipFlags,
+                std::vector<int>& out) const;
 
   // Walks the cells along origin + dir·t for t in [0, maxDistance] (dir of
   // unit length) and calls visit(entry), which returns the best hit distance
-  // so far; the walk stops once no later cell can hold a nearer hit.
+  // so far; the walk stops once no later cell can hold a nearer hit. An entry
+  // that spans several cells may come more than once.
   template <class Visit>
   void raycast(Vec3 o, Vec3 d, float maxDistance, Visit&& visit) const {
     constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -87,12 +74,13 @@ class BroadphaseGrid {
       }
     }
     // The short list first, then the cells in ray order.
-    const std::vector<Entry>* list = &always_;
+    const Cell* list = &always_;
     float best = kInf;
     float exit = t0;  // the short list "ends" where the grid starts
     for (;;) {
-      for (const Entry& e : *list)
-        best = visit(e);
+      const int32_t* ids = pool_.id.data() + list->offset;
+      for (uint32_t i = 0; i < list->count; ++i)
+        best = visit(entries_[ids[i]]);
       if (!inGrid || best < exit) return;
       if (list != &always_) {
         if (exit >= t1) return;
@@ -116,6 +104,27 @@ class BroadphaseGrid {
   static constexpr float kEdge = 1e-4f;
   // Entries that would cover more cells than this go to the short list.
   static constexpr int kMaxCells = 64;
+  // Cells per side at most.
+  static constexpr int kMaxSide = 4096;
+  // Bits of a cell's copy, above the owner's flags: the entry also lies in
+  // the cell before this one along x (or z). A query that spans both cells
+  // takes the entry from the first one only.
+  static constexpr uint32_t kReachesLeft = 1u << 30;
+  static constexpr uint32_t kReachesDown = 1u << 31;
+
+  // A run of copies in the pool.
+  struct Cell {
+    uint32_t offset = 0, count = 0, capacity = 0;
+  };
+  // The copies of all cells, one array per field.
+  struct Pool {
+    std::vector<float> minX, maxX, minY, maxY, minZ, maxZ;
+    std::vector<uint32_t> layer, bits;
+    std::vector<int32_t> id;
+    void resize(size_t n);
+    void copy(uint32_t from, uint32_t to);
+    void clear(uint32_t at);
+  };
 
   enum class Place : uint8_t { None, Cells, Always };
   struct Placement {
@@ -145,13 +154,20 @@ class BroadphaseGrid {
     return static_cast<int>(f);  // non-negative here, so truncation is floor
   }
   static bool clipSlab(float o, float d, float lo, float hi, float& t0, float& t1);
-  static void erase(std::vector<Entry>& list, int id);
-  static Entry* find(std::vector<Entry>& list, int id);
+  void add(Cell& cell, const Entry& e, uint32_t bits);
+  void erase(Cell& cell, int id);
+  void write(uint32_t at, const Entry& e, uint32_t bits);
+  uint32_t find(const Cell& cell, int id) const;
+  void compact();
 
   float originX_ = 0, originZ_ = 0, cell_ = 1, inv_ = 1;
   int nx_ = 0, nz_ = 0;
-  std::vector<std::vector<Entry>> cells_;
-  std::vector<Entry> always_;
+  std::vector<Cell> cells_;
+  Cell always_;
+  Pool pool_;
+  uint32_t poolUsed_ = 0;              // copies handed out to cells, dead runs included
+  uint32_t poolLive_ = 0;              // capacity of the runs cells hold now
+  std::vector<Entry> entries_;         // by id
   std::vector<Placement> placements_;  // by id
   size_t outside_ = 0;
 };

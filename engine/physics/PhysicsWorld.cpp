@@ -330,8 +330,15 @@ void PhysicsWorld::syncForQuery() {
     if (slots_[s].live) refreshLayer(s);
   }
   // Shape changes are applied when they are made; only transforms are polled.
-  for (size_t i = 0; i < movers_.size(); ++i) {
-    if (movers_[i].node->transformVersion() != movers_[i].version) refreshSlot(movers_[i].slot);
+  // Most queries follow one that already caught up, so first look with plain
+  // loads and no branch per mover.
+  uint64_t changed = 0;
+  for (const Mover& m : movers_)
+    changed |= m.node->transformVersion() ^ m.version;
+  if (changed) {
+    for (size_t i = 0; i < movers_.size(); ++i) {
+      if (movers_[i].node->transformVersion() != movers_[i].version) refreshSlot(movers_[i].slot);
+    }
   }
   rebuildGridIfNeeded();
 }
@@ -442,17 +449,12 @@ void PhysicsWorld::resolvePenetrations(RigidBody& body) {
       refreshSlot(s);
       if (!slots_[s].placed) continue;
       WorldShape me = shapes_[s];
-      ++stamp_;
-      scratchSlots_.clear();
-      grid_.query(me.min, me.max, [&](const BroadphaseGrid::Entry& e) {
-        if (proxies_[e.id].stamp == stamp_) return;
-        proxies_[e.id].stamp = stamp_;
-        scratchSlots_.push_back(e.id);
-      });
-      // Pushes are applied one after another, so fix their order.
-      std::sort(scratchSlots_.begin(), scratchSlots_.end());
       uint32_t mask = layerMasks_[slots_[s].layer];
-      for (int o : scratchSlots_) {
+      size_t count = grid_.gather(me.min, me.max, mask, kTriggerFlag, scratchSlots_);
+      // Pushes are applied one after another, so fix their order.
+      std::sort(scratchSlots_.begin(), scratchSlots_.begin() + static_cast<std::ptrdiff_t>(count));
+      for (size_t k = 0; k < count; ++k) {
+        int o = scratchSlots_[k];
         const Slot& os = slots_[o];
         if (!(mask & proxies_[o].layerBit) || os.trigger) continue;
         if (os.node == n || os.node->isChildOf(n)) continue;  // the body's own shapes
@@ -496,22 +498,20 @@ void PhysicsWorld::findContacts() {
       const WorldShape& me = shapes_[s];
       const uint32_t mask = layerMasks_[slots_[s].layer];
       const bool aligned = !me.sphere && me.axisAligned;
-      seen_.add(s);
-      grid_.query(me.min - off, me.max + off, [&](const BroadphaseGrid::Entry& e) {
-        if (!(mask & e.layerBit) || seen_.contains(e.id)) return;
-        seen_.add(e.id);
-        if (e.id < s && proxies_[e.id].dirty) return;
+      const size_t count = grid_.gather(me.min - off, me.max + off, mask, 0, candidates_);
+      for (size_t k = 0; k < count; ++k) {
+        const int o = candidates_[k];
+        if (o == s || (o < s && proxies_[o].dirty)) continue;
         // Two boxes along the world axes touch exactly when their grown bounds
         // do; otherwise test the shapes, always in slot order so a pair gets
         // the same answer from either side.
-        if (!(aligned && (e.flags & kAlignedBoxFlag))) {
-          const WorldShape& a = shapes_[std::min(s, e.id)];
-          const WorldShape& b = shapes_[std::max(s, e.id)];
-          if (!shape::touch(a, b, kContactOffset)) return;
+        if (!(aligned && (grid_.entry(o).flags & kAlignedBoxFlag))) {
+          const WorldShape& a = shapes_[std::min(s, o)];
+          const WorldShape& b = shapes_[std::max(s, o)];
+          if (!shape::touch(a, b, kContactOffset)) continue;
         }
-        found_.add(e.id);
-      });
-      seen_.drain([](int) {});
+        found_.add(o);
+      }
       found_.drain([&](int o) { scratchFound_.push_back(o); });
     }
     // Merge the old list with what is found now; both are sorted.
@@ -862,18 +862,17 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
   const uint8_t skip = hitTriggers ? 0 : kTriggerFlag;
   const Vec3 r{radius, radius, radius};
   const float r2 = radius * radius;
-  grid_.query(center - r, center + r, [&](const BroadphaseGrid::Entry& e) {
-    if (!(e.layerBit & layerMask) || (e.flags & skip) || seen_.contains(e.id)) return;
-    seen_.add(e.id);  // entries in several cells are tested once
+  const size_t count = grid_.gather(center - r, center + r, layerMask, skip, candidates_);
+  for (size_t k = 0; k < count; ++k) {
+    const BroadphaseGrid::Entry& e = grid_.entry(candidates_[k]);
     if (e.flags & kAlignedBoxFlag) {
       Vec3 q = Vec3::min(Vec3::max(center, e.min), e.max);
-      if ((q - center).sqrLength() > r2) return;
+      if ((q - center).sqrLength() > r2) continue;
     } else if (!shape::overlapsSphere(shapes_[e.id], center, radius)) {
-      return;
+      continue;
     }
     found_.add(e.id);
-  });
-  seen_.drain([](int) {});
+  }
   found_.drain([&](int s) { out.push_back(slots_[s].collider); });
   return out.size();
 }

@@ -227,7 +227,8 @@ class PhysicsWorld {
   std::vector<int> fresh_;  // registered since the last step; their layer is read per query
   SlotSet dirtySet_;
   std::vector<int> dirtyList_;
-  SlotSet seen_, found_;  // scratch for queries
+  SlotSet found_;                // scratch for queries
+  std::vector<int> candidates_;  // scratch for grid gathers
   size_t liveCount_ = 0;
   BroadphaseGrid grid_;
   bool gridStale_ = true;
