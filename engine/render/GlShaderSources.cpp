@@ -33,6 +33,10 @@ flat out vec4 vInstColor2;
 flat out vec4 vParams;
 flat out vec4 vParams2;
 
+// Authored colours are sRGB; lighting happens in linear space. Converting
+// here, once per vertex, spares the fragment shader.
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+
 float wavePhase(vec2 p, vec2 flow, float phase) {
   float speed = length(flow);
   vec2 dir = speed > 0.001 ? flow / speed : vec2(0.6, 0.8);
@@ -55,11 +59,11 @@ void main() {
            cross(m[0], m[1]) * aNormal.z;
   vNormal = normalize(n);
   vWorld = world.xyz;
-  vColor = aColor;
+  vColor = toLinear(aColor);
   vObject = aPosition;
   vShadow = uLightViewProj * vec4(world.xyz + vNormal * 0.03, 1.0);
-  vInstColor = iColor;
-  vInstColor2 = iColor2;
+  vInstColor = vec4(toLinear(iColor.rgb), iColor.a);
+  vInstColor2 = vec4(toLinear(iColor2.rgb), iColor2.a);
   vParams = iParams;
   vParams2 = iParams2;
   gl_Position = uViewProj * world;
@@ -95,7 +99,6 @@ uniform float uTime;
 
 out vec4 fragColor;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
 float fogAmount() {
@@ -103,19 +106,20 @@ float fogAmount() {
   return clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
 }
 
-// 1 in full sun, 0 fully shadowed; 3 x 3 taps of a filtered compare.
+// 1 in full sun, 0 fully shadowed. Four taps of the filtered compare, half
+// a texel and more apart, blend a 4 x 4 texel neighbourhood.
 float sunVisibility(vec3 n) {
   if (uShadowsOn < 0.5 || vParams.y < 0.5) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float bias = 0.0008 + 0.002 * (1.0 - clamp(dot(n, uToSun), 0.0, 1.0));
-  float sum = 0.0;
-  for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) {
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z - bias));
-    }
-  }
-  return sum / 9.0;
+  vec2 d = uShadowTexel * 0.9;
+  float z = p.z - bias;
+  float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
+  return sum * 0.25;
 }
 
 vec3 lightSurface(vec3 base, vec3 n, float emission) {
@@ -146,10 +150,9 @@ void main() {
 
 #if KIND == 0 || KIND == 1 || KIND == 4
 #if KIND == 4
-  vec3 base = toLinear(mix(vInstColor2.rgb, vInstColor.rgb, clamp(vObject.y + 0.5, 0.0, 1.0)) *
-                       vColor);
+  vec3 base = mix(vInstColor2.rgb, vInstColor.rgb, clamp(vObject.y + 0.5, 0.0, 1.0)) * vColor;
 #else
-  vec3 base = toLinear(vInstColor.rgb * vColor);
+  vec3 base = vInstColor.rgb * vColor;
 #endif
   // Burning wood chars from its start time on, glowing at first.
   float burn = clamp((uTime - vParams.z) / 2.5, 0.0, 1.0);
@@ -173,7 +176,7 @@ void main() {
   fragColor = vec4(toSrgb(color), alpha);
 
 #elif KIND == 3
-  vec3 tint = toLinear(vInstColor.rgb);
+  vec3 tint = vInstColor.rgb;
   vec2 flow = vParams.zw;
   float speed = length(flow);
   vec2 dir = speed > 0.001 ? flow / speed : vec2(0.6, 0.8);
@@ -197,8 +200,8 @@ void main() {
   float facing = abs(dot(n, toEye));
   float edge = pow(facing, 1.2);
   float core = pow(facing, 6.0);
-  vec3 tint = toLinear(vInstColor.rgb);
-  color = tint * (0.7 * edge + 1.3 * core) * (1.0 + 2.0 * emission) + vec3(core) * 0.25;
+  vec3 tint = vInstColor.rgb;
+  color = tint * (0.6 * edge + 0.9 * core) * (1.0 + 2.0 * emission) + vec3(core) * 0.15;
   float fade = 1.0;
   if (vParams.z > 0.5) fade = 1.0 - smoothstep(0.3, 1.0, alongBeam());
   float a = clamp(alpha * fade * (0.35 + 0.65 * edge) * (1.0 - fog), 0.0, 1.0);
@@ -210,7 +213,7 @@ void main() {
   float t = uTime * speed + vParams2.w;
   float flicker = 0.75 + 0.25 * sin(t + vObject.y * 7.0) * sin(t * 1.7 + vObject.x * 5.0);
   float facing = abs(dot(n, toEye));
-  color = mix(toLinear(vInstColor2.rgb), toLinear(vInstColor.rgb), h) * flicker *
+  color = mix(vInstColor2.rgb, vInstColor.rgb, h) * flicker *
           (1.0 + 2.0 * emission);
   float a = clamp(alpha * (1.0 - 0.7 * h) * (0.3 + 0.7 * facing) * (1.0 - fog), 0.0, 1.0);
   fragColor = vec4(toSrgb(color) * a, a);

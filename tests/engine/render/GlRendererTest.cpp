@@ -1,6 +1,9 @@
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
+
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 
 #include "engine/render/Environment.h"
 #include "engine/render/GlRenderer.h"
@@ -13,6 +16,16 @@
 namespace engine {
 namespace {
 
+// A virtual display started just before the program may not answer at once
+// on a busy machine; give it a moment.
+bool startGlfw() {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (glfwInit()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
 constexpr int kWidth = 160, kHeight = 120;
 
 // A hidden window with an OpenGL ES 3.0 context, as the game's window makes;
@@ -21,7 +34,7 @@ constexpr int kWidth = 160, kHeight = 120;
 class GlRendererTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!glfwInit()) return;
+    if (!startGlfw()) return;
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
