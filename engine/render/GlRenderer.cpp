@@ -92,7 +92,6 @@ struct UiTextureSlot {
   GLuint id = 0;
   uint64_t version = 0;
   int width = 0, height = 0;
-  bool seen = false;
 };
 
 // Light matrix looking along the sun's travel, fitted around the scene's box.
@@ -325,7 +324,6 @@ struct GlRenderer::Gl {
       return whiteTexture;
     }
     UiTextureSlot& slot = uiTextures[id];
-    slot.seen = true;
     if (slot.id && slot.version == tex->version && slot.width == tex->width &&
         slot.height == tex->height) {
       return slot.id;
@@ -633,6 +631,17 @@ void GlRenderer::render(Scene& scene, const Camera* camera, const UiDrawList* ui
       ++g.drawCalls;
       g.triangles += static_cast<long>((i - run) * 2);
       run = i;
+    }
+    // Pictures the interface no longer lists are let go.
+    for (auto it = g.uiTextures.begin(); it != g.uiTextures.end();) {
+      const bool listed = std::any_of(ui->textures.begin(), ui->textures.end(),
+                                      [&](const UiTexture* t) { return t && t->id == it->first; });
+      if (listed) {
+        ++it;
+      } else {
+        glDeleteTextures(1, &it->second.id);
+        it = g.uiTextures.erase(it);
+      }
     }
   }
 

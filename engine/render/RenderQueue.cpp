@@ -97,13 +97,13 @@ void RenderQueue::build(Scene& scene, const Camera* camera, MeshLibrary& meshes)
 
   // The environment lights the scene even when there is nothing to see.
   for (Node* root : scene.roots()) {
-    if (environmentFound_) break;
-    if (auto* env = root->getComponentInChildren<Environment>()) {
-      if (env->isActiveAndEnabled()) {
-        environment_ = env->settings;
-        environmentFound_ = true;
-      }
+    for (Environment* env : root->getComponentsInChildren<Environment>()) {
+      if (!env->isActiveAndEnabled()) continue;
+      environment_ = env->settings;
+      environmentFound_ = true;
+      break;
     }
+    if (environmentFound_) break;
   }
   if (!camera) return;
   for (size_t i = 0; i < scene.rootCount(); ++i)
