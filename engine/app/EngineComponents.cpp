@@ -1,9 +1,11 @@
 #include "engine/app/EngineComponents.h"
 
+#include "engine/audio/AudioComponents.h"
 #include "engine/input/Selectable.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/resources/MemberReader.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
@@ -169,6 +171,10 @@ void registerEngineComponents(ComponentRegistry& registry) {
   registry.add("TweenAnimation", readTweenAnimation);
   // The interface's widgets: Canvas, UiRect, Text, Image, Button, ...
   registerUiComponents(registry);
+  // MeshRenderer, LineRenderer, ParticleSystem, Environment.
+  registerRenderComponents(registry);
+  // AudioSource, AudioListener.
+  registerAudioComponents(registry);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/app/Runtime.h"
 
 #include "engine/app/EngineComponents.h"
+#include "engine/audio/NullBackend.h"
 #include "engine/scene/Camera.h"
 
 #ifndef TARSEL_DEFAULT_RESOURCE_DIR
@@ -19,9 +20,13 @@ ResourceRoot rootFor(const Runtime::Options& options) {
 
 Runtime::Runtime(Options options)
     : resources_(rootFor(options)),
+      audio_(std::make_unique<AudioSystem>(
+          options.deviceAudio ? makeAudioBackend() : std::make_unique<NullBackend>(),
+          ClipCache::fromEnvironment(resources_.root().folder()), clock_)),
       scene_("Scene"),
       tweens_(std::make_unique<TweenManager>(scene_)),
       selection_(std::make_unique<SelectionSystem>(scene_)),
+      ui_(std::make_unique<UiSystem>(scene_)),
       loop_(clock_, *this) {
   registerEngineComponents(resources_.components());
   scene_.setService(&clock_);
@@ -31,6 +36,10 @@ Runtime::Runtime(Options options)
   scene_.setService(tweens_.get());
   scene_.setService(&touch_);
   scene_.setService(selection_.get());
+  scene_.setService(audio_.get());
+  // The interface sees fingers first, so a tap on a button never selects
+  // the board object behind it.
+  ui_->attach(touch_);
   selection_->setPicker([this](const Ray& ray) -> Node* {
     auto hit = physics_.raycast(ray, 1000.0f);
     return hit ? hit->node : nullptr;
@@ -39,6 +48,7 @@ Runtime::Runtime(Options options)
 
 Runtime::~Runtime() {
   selection_->stopListening();
+  ui_->detach();
   // Nodes first, while every service they talk to on the way out still exists.
   scene_.clear();
 }
@@ -98,6 +108,7 @@ void Runtime::advanceTweens(float dt, float unscaledDt) {
 
 void Runtime::lateUpdateObjects() {
   scene_.lateUpdate();
+  audio_->update();
 }
 
 void Runtime::flushDestroys() {
@@ -105,6 +116,7 @@ void Runtime::flushDestroys() {
 }
 
 void Runtime::draw() {
+  ui_->update();
   if (draw_) draw_();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/SelectionSystem.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,6 +15,7 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Scheduler.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -26,12 +28,15 @@ class Camera;
 //
 // Services are reachable from any component through its scene:
 // scene().service<Clock>(), <Scheduler>, <TweenManager>, <PhysicsWorld>,
-// <TouchInput>, <SelectionSystem>, <Resources>.
+// <TouchInput>, <SelectionSystem>, <Resources>, <UiSystem>, <AudioSystem>.
 class Runtime : public FrameStages {
  public:
   struct Options {
     // Content root; empty: TARSEL_RESOURCE_DIR, else the source tree's resources/.
     std::filesystem::path resourceRoot;
+    // Sound through the device (OpenAL); headless runs keep the null
+    // backend, which plays on the game clock without a sound card.
+    bool deviceAudio = false;
   };
 
   explicit Runtime(Options options);
@@ -48,6 +53,8 @@ class Runtime : public FrameStages {
   TouchInput& touch() { return touch_; }
   SelectionSystem& selection() { return *selection_; }
   Resources& resources() { return resources_; }
+  UiSystem& ui() { return *ui_; }
+  AudioSystem& audio() { return *audio_; }
 
   // One frame after `realSeconds`; returns the fixed steps it ran.
   int frame(float realSeconds) { return loop_.runFrame(realSeconds); }
@@ -81,10 +88,12 @@ class Runtime : public FrameStages {
   Scheduler scheduler_;
   Resources resources_;
   PhysicsWorld physics_;
+  std::unique_ptr<AudioSystem> audio_;
   Scene scene_;
   std::unique_ptr<TweenManager> tweens_;
   TouchInput touch_;
   std::unique_ptr<SelectionSystem> selection_;
+  std::unique_ptr<UiSystem> ui_;
   FrameLoop loop_;
   int mainCameraId_ = 0;
   DrawHook draw_;

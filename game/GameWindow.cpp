@@ -1,0 +1,119 @@
+#include "game/GameWindow.h"
+
+#include <stb/stb_image_write.h>
+
+#include "engine/core/Log.h"
+#include "engine/math/Random.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Camera.h"
+#include "game/GameComponents.h"
+#include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameSharedData.h"
+#include "game/kit/XConst.h"
+#include "game/level/LevelUtils.h"
+#include "game/profile/PlayerController.h"
+
+namespace tarsel {
+
+// Offscreen pictures stay silent; the window plays through the sound device.
+GameWindow::GameWindow(Options options)
+    : runtime_(engine::Runtime::Options{{}, /*deviceAudio=*/options.visible}) {
+  engine::Random::seed(options.seed);
+  app_ = std::make_unique<engine::WindowedApp>(
+      engine::WindowedApp::Options{options.width, options.height, "Tarsel", options.visible});
+  if (!app_->ok()) {
+    error_ = app_->error();
+    return;
+  }
+  renderer_ = std::make_unique<engine::GlRenderer>();
+  app_->setKeyHandler([this](engine::KeyPress key) { onKey(key); });
+  app_->setResizeHandler([this](engine::Vec2 pixels) { resize(pixels); });
+}
+
+GameWindow::~GameWindow() {
+  // The scene's components may still talk to services while they go.
+  runtime_.scene().clear();
+}
+
+bool GameWindow::start(std::string* error) {
+  if (!error_.empty()) {
+    if (error) *error = error_;
+    return false;
+  }
+  engine::Resources& resources = runtime_.resources();
+  registerGameComponents(resources.components());
+  LevelUtils::SetTextProvider(LevelUtils::FromResources(resources));
+  if (!runtime_.loadScene(XConst::SCENE_GAMEPLAY, error)) return false;
+  engine::Node* root = runtime_.scene().find(GameController::GO_ROOT);
+  controller_ = root ? root->getComponentInChildren<GameController>(true) : nullptr;
+  if (!controller_) {
+    if (error) *error = "the gameplay scene has no GameController";
+    return false;
+  }
+  resize(app_->framebufferSize());
+  runtime_.setDrawHook([this] { drawFrame(); });
+  return true;
+}
+
+void GameWindow::resize(engine::Vec2 pixels) {
+  if (renderer_) renderer_->resize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+  if (engine::Camera* camera = runtime_.mainCamera()) camera->setViewportSize(pixels);
+  runtime_.ui().setScreenSize(pixels);
+}
+
+void GameWindow::drawFrame() {
+  if (renderer_)
+    renderer_->render(runtime_.scene(), runtime_.mainCamera(), &runtime_.ui().drawList());
+}
+
+void GameWindow::run() {
+  while (!app_->shouldClose()) {
+    double dt = app_->frameSeconds(runtime_.clock());
+    app_->pollEvents(runtime_);
+    runtime_.frame(static_cast<float>(dt));
+    app_->present(runtime_.clock());
+  }
+}
+
+void GameWindow::onKey(engine::KeyPress key) {
+  if (key.back) {
+    app_->requestClose();
+    return;
+  }
+  // Until the result dialogs exist, the keyboard stands in for their buttons.
+  if (!controller_ || controller_->openedDialogs.empty() || !controller_->sharedData) return;
+  int index = controller_->sharedData->currentLevelIndex;
+  if (key.character == 'N') {
+    if (LevelUtils::GetLevel(index + 1)) ++index;
+    PlayerController::GetInstance().SetCurrentLevelIndex(index);
+  } else if (key.character != 'R') {
+    return;
+  }
+  controller_->openedDialogs.clear();
+  controller_->ReloadMap(index);
+}
+
+bool GameWindow::screenshot(double seconds, const std::string& pngPath, std::string* error) {
+  double elapsed = 0;
+  const double period = runtime_.clock().targetFramePeriod();
+  while (elapsed < seconds - 1e-9) {
+    runtime_.frame(static_cast<float>(period));
+    elapsed += period;
+  }
+  // One more frame so the picture shows the state after the last step.
+  runtime_.frame(static_cast<float>(period));
+  engine::CapturedImage image;
+  if (!renderer_ || !renderer_->capture(image)) {
+    if (error) *error = "the frame could not be read back";
+    return false;
+  }
+  if (!stbi_write_png(pngPath.c_str(), image.width, image.height, 4, image.rgba.data(),
+                      image.width * 4)) {
+    if (error) *error = "cannot write " + pngPath;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tarsel

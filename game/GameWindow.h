@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/app/Runtime.h"
+#include "engine/app/WindowedApp.h"
+
+namespace engine {
+class Renderer;
+}  // namespace engine
+
+namespace tarsel {
+
+class GameController;
+
+// The game in a window: the gameplay scene on the profile's current level,
+// drawn every frame, driven by the mouse and keys. The same object takes the
+// offscreen screenshots tests look at.
+class GameWindow {
+ public:
+  struct Options {
+    int width = 540;
+    int height = 960;
+    bool visible = true;
+    uint64_t seed = 1;
+  };
+
+  explicit GameWindow(Options options);
+  ~GameWindow();
+
+  // Why the window could not open (no display, no GL ES 3); empty when it did.
+  const std::string& error() const { return error_; }
+  // Loads the gameplay scene; false with `error` set when it cannot.
+  bool start(std::string* error);
+  // Runs until the window closes.
+  void run();
+  // Plays `seconds` of game time at the target frame period (as fast as the
+  // machine draws), then writes the last frame to `pngPath`.
+  bool screenshot(double seconds, const std::string& pngPath, std::string* error);
+
+  GameController* controller() const { return controller_; }
+
+ private:
+  void onKey(engine::KeyPress key);
+  void drawFrame();
+  void resize(engine::Vec2 pixels);
+
+  std::unique_ptr<engine::WindowedApp> app_;
+  engine::Runtime runtime_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  GameController* controller_ = nullptr;
+  std::string error_;
+};
+
+}  // namespace tarsel
