@@ -9,6 +9,7 @@
 #include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/GameController/Ui/GameUiCollectiblesHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#include "game/kit/SfxHelper.h"
 #include "game/kit/XConst.h"
 #include "game/level/BiomeTypeEnum.h"
 #include "game/level/GameLevel.h"
@@ -87,8 +88,8 @@ void PlantController::onLateUpdate() {
 }
 
 void PlantController::OnStartGrowAnim() {
-  // The grow sound joins with the sound player.
   GameSharedData* shared = Shared();
+  if (shared && shared->sfxHelper) shared->sfxHelper->PlayPlantGrow();
   if (shared) shared->OnPlantComplete();
   if (tGrowVfx) tGrowVfx->setActive(true);
   if (shared && shared->tutorialHelper &&
@@ -97,7 +98,8 @@ void PlantController::OnStartGrowAnim() {
 }
 
 void PlantController::OnCompleteGrowAnim() {
-  // The complete sound joins with the sound player.
+  if (GameSharedData* shared = Shared(); shared && shared->sfxHelper)
+    shared->sfxHelper->PlayPlantComplete();
   if (plantFruitGenerator) plantFruitGenerator->SpawnFruits();
   BasePlantController::OnCompleteGrowAnim();
 }

@@ -10,6 +10,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/GameUiCollectiblesHelper.h"
+#include "game/kit/SfxHelper.h"
 #include "game/kit/XConst.h"
 
 namespace tarsel {
@@ -32,7 +33,8 @@ GameSharedData* PlantFruitController::Shared() const {
 
 void PlantFruitController::OnSpawn() {
   spawned_ = true;
-  // The spawn sound joins with the sound player.
+  if (GameSharedData* shared = Shared(); shared && shared->sfxHelper)
+    shared->sfxHelper->PlayFruitSpawn();
   const float side = XConst::VAL_FRUIT_SPAWN_MAX_SIDE_FORCE;
   if (objRigidBody) {
     objRigidBody->addImpulse({engine::Random::range(0.0f, 2 * side) - side,
@@ -88,7 +90,8 @@ void PlantFruitController::OnCollectionArrived() {
     hud->OnFruitCollected();
   if (GameSharedData* shared = Shared()) shared->DecreaseAnimationCount();
   node()->setActive(false);
-  // The collect sound joins with the sound player.
+  if (GameSharedData* shared = Shared(); shared && shared->sfxHelper)
+    shared->sfxHelper->PlayFruitCollect();
 }
 
 }  // namespace tarsel

@@ -8,6 +8,7 @@
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/GameUiCollectiblesHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#include "game/kit/SfxHelper.h"
 #include "game/light/XLayers.h"
 
 namespace tarsel {
@@ -52,7 +53,7 @@ void StarController::OnBuilt() {
 void StarController::OnStartGrowAnim() {
   // Only a forced pick can find ice still on the star.
   if (entityController->iceController) entityController->iceController->MeltImmediately();
-  // The complete sound joins with the sound player.
+  if (SfxHelper* sfx = Shared() ? Shared()->sfxHelper : nullptr) sfx->PlayPlantComplete();
   if (transformBoard) transformBoard->setActive(false);
   auto* tweens = scene().service<engine::TweenManager>();
   if (!tweens) {
@@ -94,7 +95,7 @@ void StarController::OnCompleteStarPickAnimation() {
   tweens->move(*transform, to, DURATION_PICK_FLIGHT).onComplete([this] {
     OnCompleteStarTrailAnimation();
   });
-  // The pick sound joins with the sound player.
+  if (SfxHelper* sfx = Shared() ? Shared()->sfxHelper : nullptr) sfx->PlayStarPick();
 }
 
 void StarController::OnCompleteStarTrailAnimation() {
@@ -103,7 +104,10 @@ void StarController::OnCompleteStarTrailAnimation() {
   stop(particlesPickFinish);
   stop(particlesMove);
   play(particlesMoveFinish);
-  // The collect and pick-complete sounds join with the sound player.
+  if (SfxHelper* sfx = Shared() ? Shared()->sfxHelper : nullptr) {
+    sfx->PlayStarCollect();
+    sfx->PlayPickComplete();
+  }
 }
 
 void StarController::onCollisionEnter(engine::Node* other) {
@@ -115,7 +119,7 @@ void StarController::onCollisionEnter(engine::Node* other) {
 }
 
 void StarController::OnKillStar() {
-  // The fail tune joins with the sound player.
+  if (SfxHelper* sfx = Shared() ? Shared()->sfxHelper : nullptr) sfx->PlayFailTune();
   currentState = STATE_DIE;
   auto* tweens = scene().service<engine::TweenManager>();
   if (!tweens) {
@@ -137,7 +141,7 @@ void StarController::OnKillStar() {
 }
 
 void StarController::OnCompleteStarKillParticleAnimation() {
-  // The die sound joins with the sound player.
+  if (SfxHelper* sfx = Shared() ? Shared()->sfxHelper : nullptr) sfx->PlayStarDie();
   play(particlesDie);
 }
 

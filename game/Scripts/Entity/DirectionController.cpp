@@ -14,6 +14,7 @@
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/_SurroundingChecker/ProximityController.h"
+#include "game/kit/SfxHelper.h"
 #include "game/kit/XConst.h"
 
 namespace tarsel {
@@ -167,8 +168,8 @@ void DirectionController::Move(engine::Vec3 direction, bool decreaseMove) {
           if (decreaseMove) SpendMove();
         }
       });
-  // The push sound of sfxKeyMove (stone or wood) plays here once the sound
-  // player exists.
+  // Stone or wood, as the entity chose when it was selected.
+  if (shared->sfxHelper) shared->sfxHelper->PlaySfx(sfxKeyMove);
   HideDirections();
 }
 

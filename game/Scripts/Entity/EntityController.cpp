@@ -18,6 +18,7 @@
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
+#include "game/kit/SfxHelper.h"
 #include "game/level/MapEntity.h"
 
 namespace tarsel {
@@ -115,13 +116,15 @@ void EntityController::ShowDirectionOrRotation() {
   // Water takes taps silently; everything else says no.
   if (entityInfo->IsWater()) return;
   PlayRefusalMarker();
-  // The fail tune joins with the sound player.
+  if (GameSharedData* shared = Shared(); shared && shared->sfxHelper)
+    shared->sfxHelper->PlayFailTune();
 }
 
 void EntityController::ShowDirections() {
   HideDirectionAndRotations();
   if (IsSelectionAvailable() && directionController) {
-    // The selection sound plays here once the sound player exists.
+    if (GameSharedData* shared = Shared(); shared && shared->sfxHelper)
+      shared->sfxHelper->PlayObjectSelect();
     directionController->ShowDirections(node(), sfxKeyMove);
     return;
   }
@@ -134,8 +137,9 @@ void EntityController::ShowDirections() {
 void EntityController::ShowRotations() {
   HideDirectionAndRotations();
   if (IsSelectionAvailable() && rotationController) {
-    // The selection sound plays here once the sound player exists. Only the
-    // first child turns (the builder turned the same part), so what hangs
+    if (GameSharedData* shared = Shared(); shared && shared->sfxHelper)
+      shared->sfxHelper->PlayObjectSelect();
+    // Only the first child turns (the builder turned the same part), so what hangs
     // from the entity itself, like its rotation ring, stays square.
     engine::Node* turningPart = node()->childCount() > 0 ? node()->child(0) : node();
     rotationController->ShowRotations(turningPart, rotationReceiver, sfxKeyRotate);

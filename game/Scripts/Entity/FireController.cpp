@@ -9,6 +9,7 @@
 #include "game/Scripts/Entity/RotationController.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/kit/SfxHelper.h"
 #include "game/light/MaterialParameters.h"
 
 namespace tarsel {
@@ -41,7 +42,7 @@ void FireController::OnFireStart(engine::Node* /*objectToBeAnimated*/) {
   GameSharedData* shared = Shared();
   if (shared) shared->IncreaseAnimationCount();
   if (entityController) entityController->isEntitySelectable = false;
-  // The burn sound joins with the sound player, unless disableFx.
+  if (shared && shared->sfxHelper && !disableFx) shared->sfxHelper->PlayWoodBurn();
   if (shared) {
     if (shared->directionController) shared->directionController->ResetSelection();
     if (shared->rotationController) shared->rotationController->ResetSelection();

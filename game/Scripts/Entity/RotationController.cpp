@@ -14,6 +14,7 @@
 #include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#include "game/kit/SfxHelper.h"
 #include "game/kit/XConst.h"
 
 namespace tarsel {
@@ -119,7 +120,7 @@ void RotationController::Rotate(float y) {
           s->DecreaseAnimationCount();
         }
       });
-  // The turn sound of sfxKeyRotate plays here once the sound player exists.
+  if (shared->sfxHelper) shared->sfxHelper->PlaySfx(sfxKeyRotate);
   HideRotations();
   if (rotationReceiver) rotationReceiver->StartRotation();
   if (IsTurningTutorialLevel()) {

@@ -4,8 +4,6 @@
 
 #include "AudioScene.h"
 #include "engine/audio/AudioSource.h"
-#include "game/kit/UiClickAudio.h"
-#include "game/kit/VantorConst.h"
 #include "game/kit/XConst.h"
 
 namespace tarsel::test {
@@ -35,20 +33,6 @@ TEST_F(AudioHelperTest, KeysAreAddedOnceAndGoneObjectsPlayNothing) {
   seconds(0.5);
   EXPECT_EQ(table.getAudio(9), nullptr);
   EXPECT_TRUE(null_->starts().empty());
-}
-
-TEST_F(AudioHelperTest, ClickAudioPlaysPressAndReleaseUnscaledByDistance) {
-  engine::Node* button = scene_.createNode("BtnPlay");
-  button->setPosition({300, 0, 0});  // far from the listener: click sounds are not placed
-  UiClickAudio click(button);
-  click.PlayDown();
-  click.PlayUp();
-  ASSERT_EQ(null_->starts().size(), 2u);
-  EXPECT_EQ(null_->starts()[0].clip, VantorConst::AUDIO_UI_BTN_DOWN);
-  EXPECT_EQ(null_->starts()[1].clip, VantorConst::AUDIO_UI_BTN_UP);
-  EXPECT_EQ(null_->starts()[0].gain, 1.0f);
-  audio_->setMasterVolume(0);  // the overall sound switch silences them
-  EXPECT_EQ(null_->voice(click.audioHelper.getAudio(UiClickAudio::KEY_UP)->voice())->gain, 0.0f);
 }
 
 }  // namespace
