@@ -10,12 +10,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
-#include "engine/tween/TweenManager.h"
 #include "game/Scripts/Entity/DirectionController.h"
 #include "game/Scripts/Entity/RotationController.h"
 #include "game/Scripts/ExtensionMethods/TransformExtensions.h"
+#include "game/Scripts/GameController/CameraZoomControl.h"
+#include "game/Scripts/GameController/GameEnterExitHelper.h"
 #include "game/Scripts/GameController/GameLevelCompleteHelper.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/GameController/MapCenterController.h"
 #include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/kit/XConst.h"
@@ -47,12 +49,14 @@ GameController::~GameController() = default;
 
 void GameController::onStart() {
   FindSceneObjects();
+  mapCenterController = controlOn<MapCenterController>(tMapCenter);
+  if (mapCenterController) mapCenterController->SetTouchSwitch(tTouchInput);
   scene().setService<ResourceBoardHintTargets>(&hintTargets_);
   // Beams must not touch one another: a straight-back reflection would cut
   // the segment that made it.
   if (auto* world = scene().service<engine::PhysicsWorld>()) XLayers::ApplyLayerCollisions(*world);
-  // Still to come here: the board framing on "MapCenter", the canvas set-up
-  // and the reminders' notification controller.
+  // Still to come here: the canvas set-up and the reminders' notification
+  // controller.
   playerController = &PlayerController::GetInstance();
   SpendLife();
   // The solver's maps start empty. A level from the map editor, when its
@@ -67,18 +71,35 @@ void GameController::onStart() {
   if (sharedData->directionController)
     sharedData->directionController->Initialize(sharedData.get());
   if (sharedData->rotationController) sharedData->rotationController->Initialize(sharedData.get());
-  // The enter sequence would learn the board size here.
+  if (sharedData->gameEnterExitHelper && sharedData->gameEnterExitHelper->cameraZoom)
+    sharedData->gameEnterExitHelper->cameraZoom->SetTouchSwitch(tTouchInput);
+  SetEnterMapSize();
   ApplyFramePacing();
   GenerateBoard();
   sharedData->Reload();
-  // Then the enter sequence would start, the developer panel open in a
-  // developer session and the level-start event go out.
+  // Its end is what starts play.
+  StartEnterSequence();
+  // Then the developer panel would open in a developer session and the
+  // level-start event go out.
 
   // Once before the first frame (full screen and the reminders come with the
   // platform layer).
   sharedData->onStart();
-  // The enter sequence is not built yet; its end is what starts play.
-  sharedData->OnFinishEnterAnimation();
+}
+
+void GameController::SetEnterMapSize() {
+  if (sharedData && sharedData->gameEnterExitHelper)
+    sharedData->gameEnterExitHelper->SetMapSize(
+        gameLevel ? static_cast<float>(gameLevel->GetMapSize()) : 0.0f);
+}
+
+void GameController::StartEnterSequence() {
+  if (!sharedData) return;
+  if (sharedData->gameEnterExitHelper) {
+    sharedData->gameEnterExitHelper->performEnterAnimations(nullptr);
+  } else {
+    sharedData->OnFinishEnterAnimation();
+  }
 }
 
 void GameController::onFixedUpdate() {
@@ -184,7 +205,7 @@ void GameController::OnLevelCompleted() {
     return;
   }
   SetTouchEnabled(false);
-  // The success music joins with the sound players.
+  // sound: pause the music; LevelSuccess (XConst::PATH_AUDIO_GAME_SUCCESS)
   if (sharedData->levelCompleteHelper) {
     sharedData->levelCompleteHelper->OnLevelComplete([this] { OnLevelCompleteSequenceFinished(); });
   } else {
@@ -193,15 +214,17 @@ void GameController::OnLevelCompleted() {
 }
 
 void GameController::OnLevelCompleteSequenceFinished() {
-  // The success camera move (3 s) ends in the fireworks; until the camera
-  // sequencer exists, only its timing.
-  if (auto* tweens = scene().service<engine::TweenManager>();
-      tweens && sharedData && sharedData->levelCompleteHelper) {
+  // The success camera move (3 s) ends in the fireworks.
+  if (sharedData) {
     GameLevelCompleteHelper* complete = sharedData->levelCompleteHelper;
-    tweens
-        ->delayedCall(this, XConst::DURATION_ANIM_CAMERA_OUTRO,
-                      [complete] { complete->LaunchFireworks(); })
-        .linkTo(*node());
+    auto launch = [complete] {
+      if (complete) complete->LaunchFireworks();
+    };
+    if (sharedData->gameEnterExitHelper) {
+      sharedData->gameEnterExitHelper->PerformLevelSuccessExitAnimation(launch);
+    } else {
+      launch();
+    }
   }
   auto* scheduler = scene().service<engine::Scheduler>();
   if (!scheduler) {
@@ -239,6 +262,11 @@ void GameController::OnLevelFailed() {
 void GameController::ReloadMap(int level) {
   engine::Log::info("Reload map " + std::to_string(level));
   if (!sharedData) return;
+  // What waited for the level that is left must not reach the new one.
+  if (auto* scheduler = scene().service<engine::Scheduler>()) {
+    scheduler->cancel(this, METHOD_CHECK_LEVEL_COMPLETE);
+    scheduler->cancel(this, METHOD_SHOW_SUCCESS_DIALOG);
+  }
   for (engine::Node* container : {tWalls, tPlatforms, tLiquids, tEntities, tLights})
     Clear(container);
   if (tVfxStars) {
@@ -254,6 +282,8 @@ void GameController::ReloadMap(int level) {
       if (vfx->activeSelf()) vfx->setActive(false);
   }
   SpendLife();
+  // Before the count goes to 0: a running enter move gives back its hold.
+  if (sharedData->gameEnterExitHelper) sharedData->gameEnterExitHelper->StopCameraMoves();
   sharedData->ResetAnimationCount();
   sharedData->ResetCollectibleCount();
   sharedData->ResetSelections();
@@ -272,16 +302,16 @@ void GameController::ReloadMap(int level) {
   LoadLevel(level);
   sharedData->SetMovesLeft();
   if (sharedData->tutorialHelper) sharedData->tutorialHelper->SetLevel(gameLevel.get());
-  // The enter sequence would learn the board size here.
+  SetEnterMapSize();
   GenerateBoard();
   sharedData->SetStatePlaying();
-  // Then: the enter sequence starts, the HUD rebuilds its widgets and
-  // dialogs, the music resumes and the level-complete sequencer resets.
+  // Its end switches touch back on.
+  StartEnterSequence();
+  // Then the HUD rebuilds its widgets and dialogs (to come with the HUD).
+  // sound: resume the music
   if (sharedData->levelCompleteHelper) sharedData->levelCompleteHelper->Init();
   sharedData->Reload();
-  // The level-start event would go out here. The enter sequence is not built
-  // yet; its end is what starts play (and switches touch back on).
-  sharedData->OnFinishEnterAnimation();
+  // The level-start event would go out here.
 }
 
 void GameController::Clear(engine::Node* t) {

@@ -19,8 +19,8 @@ namespace tarsel {
 class GameLevel;
 class GameSharedData;
 class PlayerController;
-// Built by later work.
 class MapCenterController;
+// Built by later work.
 class NotificationController;
 class LensAgent;
 class MirrorAgent;
@@ -110,7 +110,8 @@ class GameController : public engine::Behaviour {
 
   // Created at start-up; lives as long as the scene.
   std::unique_ptr<GameSharedData> sharedData;
-  MapCenterController* mapCenterController = nullptr;  // board framing, not built yet
+  // The board spin, on "MapCenter" (not owned: a component of that object).
+  MapCenterController* mapCenterController = nullptr;
   PlayerController* playerController = nullptr;
   // The level being played; null when its file is missing.
   std::unique_ptr<GameLevel> gameLevel;
@@ -141,6 +142,9 @@ class GameController : public engine::Behaviour {
   // What follows the success sequence: the success dialog after a while.
   void OnLevelCompleteSequenceFinished();
   void SpendLife();
+  // Tells the enter sequence the side of the board it frames.
+  void SetEnterMapSize();
+  void StartEnterSequence();
 
   // What the source boards' hint lines point at.
   BasePlantController::HintTargetService hintTargets_;

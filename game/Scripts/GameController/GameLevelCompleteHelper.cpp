@@ -7,6 +7,7 @@
 #include "engine/time/Clock.h"
 #include "game/Scripts/Entity/IceController.h"
 #include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameEnvironmentHelper.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/GameUiCollectiblesHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
@@ -17,6 +18,8 @@
 
 namespace tarsel {
 namespace {
+
+constexpr float kTimeSlack = 1e-6f;
 
 // A child among the first `limit`, uniformly; nullptr for an empty parent.
 engine::Node* pickChild(engine::Node* parent, int limit) {
@@ -77,7 +80,7 @@ void GameLevelCompleteHelper::OnLevelComplete(std::function<void()> onComplete) 
 
 void GameLevelCompleteHelper::LaunchFireworks() {
   GameSharedData* shared = Shared();
-  // Stopping the environment's light rays joins with the environment.
+  if (shared && shared->gameEnvironmentHelper) shared->gameEnvironmentHelper->HideGodRay();
   tSuccessFireworksVfxParent = pickChild(tVfxLevelSuccess, XConst::VFX_LEVEL_SUCCESS_COUNT);
   if (tSuccessFireworksVfxParent) tSuccessFireworksVfxParent->setActive(true);
   collectedStarCount = shared ? shared->GetCollectedStarCount() : 0;
@@ -96,11 +99,13 @@ void GameLevelCompleteHelper::LaunchFireworks() {
 void GameLevelCompleteHelper::onFixedUpdate() {
   if (currentState != STATE_SPAWN_STAR) return;
   currentStateTimeLeft -= engine::Clock::kFixedDeltaTime;
-  if (currentStateTimeLeft >= 0) return;
+  // Float sums of steps land a hair off 0 where the half second is up; that
+  // counts as up, so the stars come exactly 25 steps apart.
+  if (currentStateTimeLeft > kTimeSlack) return;
   if (tSuccessStarVfxParent &&
       static_cast<size_t>(currentStarIndex) < tSuccessStarVfxParent->childCount())
     tSuccessStarVfxParent->child(static_cast<size_t>(currentStarIndex))->setActive(true);
-  // The star-pick sound joins with the sound player.
+  // sound: StarPick (XConst::PATH_AUDIO_STAR_PICK)
   currentStateTimeLeft = XConst::DURATION_ANIM_LEVEL_SUCCESS_STAR_SPAWN;
   ++currentStarIndex;
   if (currentStarIndex >= collectedStarCount) currentState = STATE_FINISHED;

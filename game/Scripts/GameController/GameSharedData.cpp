@@ -14,6 +14,8 @@
 #include "game/Scripts/Entity/EntityController.h"
 #include "game/Scripts/Entity/RotationController.h"
 #include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameEnterExitHelper.h"
+#include "game/Scripts/GameController/GameEnvironmentHelper.h"
 #include "game/Scripts/GameController/GameLevelCompleteHelper.h"
 #include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
@@ -40,9 +42,14 @@ GameSharedData::GameSharedData(GameController* gameController, PlayerController*
   if (gameController && gameController->gameLevel) {
     currentBiomePath = gameController->gameLevel->GetBiomePath();
   }
-  // In this order: the ambience and sound players under "AudioHolder", the
-  // environment, (the lists and maps, already empty), the life status
-  // checker and the enter/exit sequencer come with later work; then the HUD.
+  // In this order: the ambience and sound players under "AudioHolder" (to
+  // come with the sound players), the environment, (the lists and maps,
+  // already empty), the life status checker (to come), the enter/exit
+  // sequencer, then the HUD.
+  ownedGameEnvironmentHelper_ = std::make_unique<GameEnvironmentHelper>(this);
+  gameEnvironmentHelper = ownedGameEnvironmentHelper_.get();
+  ownedGameEnterExitHelper_ = std::make_unique<GameEnterExitHelper>(this, mainCamera, canvas);
+  gameEnterExitHelper = ownedGameEnterExitHelper_.get();
   ownedGameUiHelper_ = std::make_unique<GameUiHelper>(
       this, gameController ? gameController->tTouchConsumingLayer : nullptr, canvas);
   gameUiHelper = ownedGameUiHelper_.get();
@@ -258,11 +265,12 @@ int32_t GameSharedData::GetCollectedStarCount() const {
 void GameSharedData::Reload() {
   // Every level is worth three stars: those on the board, the rest as bonus moves.
   bonusMovesLeft = starsTotal < XConst::MAX_STAR_COUNT ? XConst::MAX_STAR_COUNT - starsTotal : 0;
-  // Still to come, in this order: the HUD shows "+" and the bonus moves, the
+  // Still to come: the HUD shows "+" and the bonus moves. Then the
   // environment starts its light rays and the HUD resets its star slots.
   // Then the frame listeners, each once, in this order: the HUD, the life
   // status checker, the tutorial hand, the level-complete sequencer and the
   // life-gain animation (those not built yet are skipped).
+  if (gameEnvironmentHelper) gameEnvironmentHelper->ShowGodRay();
   if (gameUiHelper) gameUiHelper->gameUiCollectiblesHelper->Reset();
   AddFrameListener(gameUiHelper);
   AddFrameListener(tutorialHelper);

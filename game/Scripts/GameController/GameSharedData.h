@@ -221,6 +221,8 @@ class GameSharedData {
 
   // Owners of the in-game components that exist so far (the fields above
   // point into them).
+  std::unique_ptr<GameEnvironmentHelper> ownedGameEnvironmentHelper_;
+  std::unique_ptr<GameEnterExitHelper> ownedGameEnterExitHelper_;
   std::unique_ptr<GameUiHelper> ownedGameUiHelper_;
   std::unique_ptr<TutorialHelper> ownedTutorialHelper_;
   std::unique_ptr<GameLevelCompleteHelper> ownedLevelCompleteHelper_;
