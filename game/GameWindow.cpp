@@ -2,6 +2,9 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/render/GlRenderer.h"
@@ -16,9 +19,27 @@
 
 namespace tarsel {
 
+namespace {
+
+// A sound server or card to play through; without one, opening the device
+// only fills the terminal with the sound library's complaints.
+bool soundDeviceLikely() {
+  std::error_code ec;
+  if (std::getenv("PULSE_SERVER")) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    std::filesystem::path dir(runtime);
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) ||
+        std::filesystem::exists(dir / "pipewire-0", ec))
+      return true;
+  }
+  return std::filesystem::exists("/dev/snd", ec) && !std::filesystem::is_empty("/dev/snd", ec);
+}
+
+}  // namespace
+
 // Offscreen pictures stay silent; the window plays through the sound device.
 GameWindow::GameWindow(Options options)
-    : runtime_(engine::Runtime::Options{{}, /*deviceAudio=*/options.visible}) {
+    : runtime_(engine::Runtime::Options{{}, options.visible && soundDeviceLikely()}) {
   engine::Random::seed(options.seed);
   app_ = std::make_unique<engine::WindowedApp>(
       engine::WindowedApp::Options{options.width, options.height, "Tarsel", options.visible});

@@ -35,6 +35,16 @@ WindowedApp* appOf(GLFWwindow* window) {
 
 }  // namespace
 
+bool WindowedApp::displayAvailable(std::string* why) {
+  glfwSetErrorCallback(rememberGlfwError);
+  if (!glfwInit()) {
+    if (why) *why = "no display: " + lastGlfwError();
+    return false;
+  }
+  glfwTerminate();
+  return true;
+}
+
 WindowedApp::WindowedApp(Options options) {
   glfwSetErrorCallback(rememberGlfwError);
   if (!glfwInit()) {

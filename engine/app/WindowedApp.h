@@ -39,6 +39,10 @@ class WindowedApp {
   WindowedApp(const WindowedApp&) = delete;
   WindowedApp& operator=(const WindowedApp&) = delete;
 
+  // Whether a window can be opened at all (a display is there); `why` says
+  // what is missing when not.
+  static bool displayAvailable(std::string* why = nullptr);
+
   // False when no window could be made (no display, no GL ES 3); error() says why.
   bool ok() const { return window_ != nullptr; }
   const std::string& error() const { return error_; }

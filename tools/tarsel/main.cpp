@@ -7,6 +7,7 @@
 // the current one). With --screenshot it renders offscreen for SECONDS of game
 // time, saves the frame and exits. Without a display it says so and plays the
 // level with the headless player instead.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
-#include "game/profile/PlayerController.h"
 #include "game/GameWindow.h"
+#include "game/profile/PlayerController.h"
 
 namespace {
 
@@ -81,7 +84,40 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
   return std::nullopt;
 }
 
-// The headless player lives next to this program.
+// Runs a program (no shell) and returns what it printed; nullopt when it
+// could not run or failed.
+std::optional<std::string> runAndRead(std::vector<std::string> args) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  std::vector<char*> raw;
+  for (std::string& a : args)
+    raw.push_back(a.data());
+  raw.push_back(nullptr);
+  std::fflush(stdout);
+  pid_t child = fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    execv(raw[0], raw.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0)
+    out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return out;
+}
+
+// Without a display the headless player (next to this program) plays the
+// level, and its report is told in one line.
 int playHeadless(int levelNumber, const char* const* argv, int argc) {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -92,13 +128,20 @@ int playHeadless(int levelNumber, const char* const* argv, int argc) {
     args.push_back("--data-dir");
     args.push_back(*dataDir);
   }
-  std::vector<char*> raw;
-  for (std::string& a : args)
-    raw.push_back(a.data());
-  raw.push_back(nullptr);
-  std::fflush(stdout);
-  execv(raw[0], raw.data());
-  return fail("cannot run " + sim.string());
+  auto out = runAndRead(args);
+  if (!out) return fail("the headless player could not play level " + std::to_string(levelNumber));
+  auto report = nlohmann::json::parse(*out, nullptr, false);
+  if (report.is_discarded() || !report.is_object())
+    return fail("unreadable report from " + sim.string());
+  std::string dialog = "no result dialog";
+  if (report.contains("dialog") && report["dialog"].is_object())
+    dialog = report["dialog"].value("kind", std::string("a")) + " dialog opened";
+  std::printf("tarsel: level %d \"%s\": %s after %.1f s, %d moves left, fruit %d of %d, %s\n",
+              levelNumber, report.value("levelName", std::string("?")).c_str(),
+              report.value("state", std::string("?")).c_str(), report.value("simSeconds", 0.0),
+              report.value("movesLeft", 0), report.value("fruitsCollected", 0),
+              report.value("fruitsTotal", 0), dialog.c_str());
+  return 0;
 }
 
 }  // namespace
@@ -116,12 +159,14 @@ int main(int argc, char** argv) {
   if (opt.level > 0) player.SetCurrentLevelIndex(opt.level - 1);
   const int levelNumber = player.GetCurrentLevelIndex() + 1;
 
-  GameWindow game({opt.width, opt.height, opt.screenshot.empty(), opt.seed});
-  if (!game.error().empty()) {
-    if (!opt.screenshot.empty()) return fail(game.error());
-    std::printf("tarsel: %s; playing level %d headless\n", game.error().c_str(), levelNumber);
+  std::string noDisplay;
+  if (!engine::WindowedApp::displayAvailable(&noDisplay)) {
+    if (!opt.screenshot.empty()) return fail(noDisplay);
+    std::printf("tarsel: %s; playing level %d headless\n", noDisplay.c_str(), levelNumber);
     return playHeadless(levelNumber, argv, argc);
   }
+  GameWindow game({opt.width, opt.height, opt.screenshot.empty(), opt.seed});
+  if (!game.error().empty()) return fail(game.error());
   std::string error;
   if (!game.start(&error)) return fail(error);
   if (!opt.screenshot.empty()) {
