@@ -7,8 +7,11 @@
 
 #include "engine/render/Environment.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MaterialParameters.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiDrawList.h"
@@ -137,6 +140,67 @@ TEST_F(GlRendererTest, SunLitTopIsBrighterThanItsShadowedSideAndShadowsDarkenThe
   const auto shadowedGround = screen({0, -0.5f, -1.2f});
   EXPECT_GT(top[0], front[0] + 20);
   EXPECT_GT(sunnyGround[0], shadowedGround[0] + 20);
+}
+
+TEST_F(GlRendererTest, AnOpenEndedBeamFadesTowardsItsFarEnd) {
+  env_->settings.skyTop = env_->settings.skyBottom = Color::black();
+  Node* beam = scene_.createNode("Light");
+  beam->setLocalScale({3, 0.3f, 0.3f});  // long along x: the far end is on the right
+  auto* mesh = beam->addComponent<MeshRenderer>();
+  mesh->shader = ShaderKind::Beam;
+  MaterialParameters* material = MaterialParameters::Of(*beam);
+  material->SetColor("Color_FC274A9D", Color(1, 0.8f, 0.2f));
+
+  auto brightness = [&](float x) {
+    CapturedImage img;
+    EXPECT_TRUE(renderer_->capture(img));
+    const Vec3 s = camera_->worldToScreenPoint({x, 0, -0.15f});
+    const auto p = pixel(img, static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+    return p[0] + p[1] + p[2];
+  };
+  for (int mask : {0, 1}) {
+    material->SetInt("_MaskActive", mask);
+    renderer_->render(scene_, camera_, nullptr);
+    const int nearEnd = brightness(-1.2f), farEnd = brightness(1.2f);
+    EXPECT_GT(nearEnd, 300) << "mask " << mask;
+    if (mask == 0) {
+      EXPECT_NEAR(farEnd, nearEnd, 20);
+    } else {
+      EXPECT_LT(farEnd, nearEnd / 4);
+    }
+  }
+}
+
+TEST_F(GlRendererTest, EveryLookLinesAndParticlesDrawWithoutGlErrors) {
+  const ShaderKind kinds[] = {ShaderKind::Lit,   ShaderKind::Unlit,  ShaderKind::Beam,
+                              ShaderKind::Water, ShaderKind::Ground, ShaderKind::Fire,
+                              ShaderKind::Glow};
+  float x = -1.5f;
+  for (ShaderKind kind : kinds) {
+    Node* n = scene_.createNode("Mesh");
+    n->setPosition({x, 0, 1});
+    n->setLocalScale({0.4f, 0.4f, 0.4f});
+    auto* m = n->addComponent<MeshRenderer>();
+    m->mesh = "sphere";
+    m->shader = kind;
+    x += 0.5f;
+  }
+  auto* line = scene_.createNode("Line")->addComponent<LineRenderer>();
+  line->setPoints({{-1, -0.8f, 0}, {1, -0.8f, 0}});
+  line->shader = ShaderKind::Glow;
+  ParticleSettings settings;
+  settings.burst = 10;
+  auto* sparks = scene_.createNode("Sparks")->addComponent<ParticleSystem>(settings);
+  sparks->simulate(0.1f);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  renderer_->render(scene_, camera_, nullptr);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  NullRenderer null;
+  null.render(scene_, camera_, nullptr);
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, null.lastFrameStats().drawCalls);
+  // Sky, shadows of the three opaque looks' sphere, seven looks, lines, particles.
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1 + 1 + 7 + 2);
 }
 
 TEST_F(GlRendererTest, InterfaceQuadsDrawOverTheSceneWithTheirTextures) {
