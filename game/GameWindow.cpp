@@ -47,7 +47,13 @@ GameWindow::GameWindow(Options options)
     error_ = app_->error();
     return;
   }
-  renderer_ = std::make_unique<engine::GlRenderer>();
+  auto gl = std::make_unique<engine::GlRenderer>();
+  if (!gl->ok()) {
+    error_ = "renderer: " + gl->error();
+    return;
+  }
+  renderer_ = std::move(gl);
+  levelText_ = std::move(options.levelText);
   app_->setKeyHandler([this](engine::KeyPress key) { onKey(key); });
   app_->setResizeHandler([this](engine::Vec2 pixels) { resize(pixels); });
 }
@@ -64,7 +70,19 @@ bool GameWindow::start(std::string* error) {
   }
   engine::Resources& resources = runtime_.resources();
   registerGameComponents(resources.components());
-  LevelUtils::SetTextProvider(LevelUtils::FromResources(resources));
+  LevelUtils::TextProvider shipped = LevelUtils::FromResources(resources);
+  if (levelText_.empty()) {
+    LevelUtils::SetTextProvider(shipped);
+  } else {
+    // The designer's level stands in for the current one, whatever its number.
+    std::string path = std::string(LevelUtils::LEVEL_PATH) +
+                       std::to_string(PlayerController::GetInstance().GetCurrentLevelIndex() + 1);
+    LevelUtils::SetTextProvider(
+        [path, text = levelText_, shipped](const std::string& p) -> std::optional<std::string> {
+          if (p == path) return text;
+          return shipped(p);
+        });
+  }
   if (!runtime_.loadScene(XConst::SCENE_GAMEPLAY, error)) return false;
   engine::Node* root = runtime_.scene().find(GameController::GO_ROOT);
   controller_ = root ? root->getComponentInChildren<GameController>(true) : nullptr;

@@ -25,6 +25,9 @@ class GameWindow {
     int height = 960;
     bool visible = true;
     uint64_t seed = 1;
+    // A level of the designer's own (the file's text), played in place of
+    // the profile's current level; empty: the shipped levels.
+    std::string levelText;
   };
 
   explicit GameWindow(Options options);
@@ -41,6 +44,8 @@ class GameWindow {
   bool screenshot(double seconds, const std::string& pngPath, std::string* error);
 
   GameController* controller() const { return controller_; }
+  engine::Runtime& runtime() { return runtime_; }
+  engine::Renderer* renderer() const { return renderer_.get(); }
 
  private:
   void onKey(engine::KeyPress key);
@@ -52,6 +57,7 @@ class GameWindow {
   std::unique_ptr<engine::Renderer> renderer_;
   GameController* controller_ = nullptr;
   std::string error_;
+  std::string levelText_;
 };
 
 }  // namespace tarsel

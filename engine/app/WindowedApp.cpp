@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "engine/app/Runtime.h"
-#include "engine/core/Log.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
@@ -71,7 +70,6 @@ WindowedApp::WindowedApp(Options options) {
   glfwSetKeyCallback(window_, onKey);
   glfwSetFramebufferSizeCallback(window_, onFramebufferSize);
   glfwSetMouseButtonCallback(window_, onMouseButton);
-  Log::info(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
 
 WindowedApp::~WindowedApp() {

@@ -1,6 +1,6 @@
 // tarsel: the game.
 //
-//   tarsel [--level N] [--data-dir DIR] [--seed S] [--size WxH]
+//   tarsel [--level N | --level-file PATH] [--data-dir DIR] [--seed S] [--size WxH]
 //          [--screenshot FILE.png --after SECONDS]
 //
 // Opens the window on the profile's current level (or level N, which becomes
@@ -20,7 +20,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/FileOps.h"
 #include "game/GameWindow.h"
+#include "game/level/GameLevelJson.h"
 #include "game/profile/PlayerController.h"
 
 namespace {
@@ -31,11 +33,12 @@ struct Options {
   int width = 540;
   int height = 960;
   std::string screenshot;
+  std::string levelFile;
   double after = 2.0;
 };
 
 const char* kUsage =
-    "usage: tarsel [--level N] [--data-dir DIR] [--seed S] [--size WxH] "
+    "usage: tarsel [--level N | --level-file PATH] [--data-dir DIR] [--seed S] [--size WxH] "
     "[--screenshot FILE.png --after SECONDS]";
 
 int fail(const std::string& message) {
@@ -56,6 +59,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
         size_t used = 0;
         o.level = std::stoi(*v, &used);
         if (used != v->size() || o.level < 1) return "--level takes a level number from 1";
+      } else if (arg == "--level-file" && (v = value())) {
+        o.levelFile = *v;
       } else if (arg == "--seed" && (v = value())) {
         o.seed = std::stoull(*v);
       } else if (arg == "--size" && (v = value())) {
@@ -118,11 +123,12 @@ std::optional<std::string> runAndRead(std::vector<std::string> args) {
 
 // Without a display the headless player (next to this program) plays the
 // level, and its report is told in one line.
-int playHeadless(int levelNumber, const char* const* argv, int argc) {
+int playHeadless(int levelNumber, const std::string& levelFile, const char* const* argv, int argc) {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   std::filesystem::path sim = self.parent_path() / "tarsel-sim";
   std::vector<std::string> args{sim.string(), "--level", std::to_string(levelNumber)};
+  if (!levelFile.empty()) args = {sim.string(), "--level-file", levelFile};
   auto dataDir = engine::DataDirectory::fromArguments(argc, argv).dir;
   if (dataDir) {
     args.push_back("--data-dir");
@@ -163,9 +169,17 @@ int main(int argc, char** argv) {
   if (!engine::WindowedApp::displayAvailable(&noDisplay)) {
     if (!opt.screenshot.empty()) return fail(noDisplay);
     std::printf("tarsel: %s; playing level %d headless\n", noDisplay.c_str(), levelNumber);
-    return playHeadless(levelNumber, argv, argc);
+    return playHeadless(levelNumber, opt.levelFile, argv, argc);
   }
-  GameWindow game({opt.width, opt.height, opt.screenshot.empty(), opt.seed});
+  std::string levelText;
+  if (!opt.levelFile.empty()) {
+    engine::FileRead read = engine::FileOps::readFile(opt.levelFile);
+    if (!read.ok()) return fail(read.missing ? opt.levelFile + ": no such file" : read.error);
+    levelText = read.bytes;
+    std::string error;
+    if (!GameLevelJson::Parse(levelText, opt.levelFile, &error)) return fail(error);
+  }
+  GameWindow game({opt.width, opt.height, opt.screenshot.empty(), opt.seed, levelText});
   if (!game.error().empty()) return fail(game.error());
   std::string error;
   if (!game.start(&error)) return fail(error);
