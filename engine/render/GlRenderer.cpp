@@ -558,7 +558,7 @@ void GlRenderer::render(Scene& scene, const Camera* camera, const UiDrawList* ui
           break;
         case BlendMode::Additive:
           glEnable(GL_BLEND);
-          glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+          glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
           glDepthMask(GL_FALSE);
           break;
       }

@@ -197,6 +197,8 @@ void main() {
 
 #elif KIND == 2 || KIND == 6
   // Glowing: a hot core where the surface faces the eye, soft towards the rim.
+  // Premultiplied output whose alpha also dims what lies behind, so a glow
+  // keeps its colour in front of a bright sky instead of adding up to white.
   float facing = abs(dot(n, toEye));
   float edge = pow(facing, 1.2);
   float core = pow(facing, 6.0);
@@ -205,7 +207,7 @@ void main() {
   float fade = 1.0;
   if (vParams.z > 0.5) fade = 1.0 - smoothstep(0.3, 1.0, alongBeam());
   float a = clamp(alpha * fade * (0.35 + 0.65 * edge) * (1.0 - fog), 0.0, 1.0);
-  fragColor = vec4(toSrgb(color) * a, a);
+  fragColor = vec4(toSrgb(color) * a, a * 0.6);
 
 #elif KIND == 5
   float h = clamp(vObject.y + 0.5, 0.0, 1.0);
@@ -216,7 +218,7 @@ void main() {
   color = mix(vInstColor2.rgb, vInstColor.rgb, h) * flicker *
           (1.0 + 2.0 * emission);
   float a = clamp(alpha * (1.0 - 0.7 * h) * (0.3 + 0.7 * facing) * (1.0 - fog), 0.0, 1.0);
-  fragColor = vec4(toSrgb(color) * a, a);
+  fragColor = vec4(toSrgb(color) * a, a * 0.6);
 #endif
 }
 )";
