@@ -11,7 +11,9 @@
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/TutorialHelper.h"
+#include "game/Scripts/Utils/VantorUtils.h"
 #include "game/collectibles/PlantFruitController.h"
+#include "game/kit/UiExtensions.h"
 #include "game/kit/XConst.h"
 
 namespace tarsel {
@@ -44,6 +46,8 @@ GameUiCollectiblesHelper::GameUiCollectiblesHelper(GameSharedData* shared, engin
   animFruitCollection = firstTween(imgFruitCount);
   txFruitCount = find(tFruitParent, XConst::GO_FRUITS_TXT);
   txFruitCountMax = find(tFruitParent, XConst::GO_FRUITS_MAX_TXT);
+  // Optional: without it the bonus count is only kept as text.
+  txBonusMovesLeft = VantorUtils::findChildByName(tGuiTop, "TxtBonusMovesLeft");
   btnCollectFruits = find(tGuiBottom, "BtnCollectFruits");
   particleCollectionIndicator = find(mainCamera, "CollectionButtonIndicator");
   if (particleCollectionIndicator) particleCollectionIndicator->setActive(false);
@@ -126,6 +130,8 @@ void GameUiCollectiblesHelper::ShowFruitCount() {
   const int32_t left = shared ? shared->fruitsLeft : 0;
   fruitCountMaxText = "/" + std::to_string(total);
   fruitCountText = std::to_string(total - left);
+  UiExtensions::SetText(txFruitCountMax, fruitCountMaxText);
+  UiExtensions::SetText(txFruitCount, fruitCountText);
 }
 
 void GameUiCollectiblesHelper::Pop(engine::Node* widget, engine::TweenAnimation* anim) {
@@ -175,6 +181,7 @@ void GameUiCollectiblesHelper::AnimateBonusStars(std::function<void()> onComplet
   const size_t count =
       std::min({static_cast<size_t>(bonus), tBonusMoveStarList.size(), empty.size()});
   bonusMovesText = "+0";
+  UiExtensions::SetText(txBonusMovesLeft, bonusMovesText);
   auto* tweens = scene_ ? scene_->service<engine::TweenManager>() : nullptr;
   if (count == 0 || !tweens) {
     done();

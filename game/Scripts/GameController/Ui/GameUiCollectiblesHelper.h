@@ -20,7 +20,8 @@ class GameSharedData;
 
 // The HUD's collectibles: the three star slots, the fruit counter with its
 // collect button, and the bonus stars that fly into the empty slots when the
-// level is won. Texts are kept as strings until the interface draws them.
+// level is won. The counter and bonus texts are written into their Text
+// widgets and kept as strings too.
 //
 // While it exists it is its scene's GameUiCollectiblesHelper service, which
 // is how plants, fruit and stars on the board reach it.
@@ -81,6 +82,7 @@ class GameUiCollectiblesHelper {
   engine::TweenAnimation* animFruitParent = nullptr;
   engine::Node* txFruitCount = nullptr;
   engine::Node* txFruitCountMax = nullptr;
+  engine::Node* txBonusMovesLeft = nullptr;
   engine::TweenAnimation* animFruitCollection = nullptr;
   engine::Node* btnCollectFruits = nullptr;
   engine::Node* particleCollectionIndicator = nullptr;
