@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/math/Quat.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
@@ -56,7 +59,233 @@ bool DifferentPlace(Vec3 a, Vec3 b) {
          std::fabs(a.z - b.z) >= 0.01f;
 }
 
+// What a collider looked like to the watch: who it is and everything its
+// bounds and its probe entry follow from.
+struct ColliderLook {
+  const engine::Collider* collider = nullptr;
+  int nodeId = 0;
+  uint64_t version = 0;
+  int layer = 0;
+  engine::Vec3 a, b;  // box centre and size, or sphere centre and (radius, 0, 0)
+};
+
+ColliderLook LookOf(const engine::Collider& c) {
+  const engine::Node* n = c.node();
+  ColliderLook look{&c, n->instanceId(), n->transformVersion(), n->layer(), c.center(), {}};
+  if (c.kind() == engine::Collider::Kind::Box)
+    look.b = static_cast<const engine::BoxCollider&>(c).size();
+  else
+    look.b = {static_cast<const engine::SphereCollider&>(c).radius(), 0, 0};
+  return look;
+}
+
+bool SameCollider(const ColliderLook& x, const ColliderLook& y) {
+  return x.collider == y.collider && x.nodeId == y.nodeId;
+}
+
+bool SameLook(const ColliderLook& x, const ColliderLook& y) {
+  return SameCollider(x, y) && x.version == y.version && x.layer == y.layer && x.a == y.a &&
+         x.b == y.b;
+}
+
 }  // namespace
+
+// Which colliders the spreading probes can see changed since the last physics
+// step. Once per step it lists every live collider on the probe's layers, in
+// the physics world's slot order, and compares each with the last list:
+// identity, transform version (bumped by any move of the node or an ancestor
+// after it was last read), layer and shape. Board cells that a probe could
+// reach from the collider's bounds before or after a change are marked. The
+// physics world may take a move in only at its next step, so a mark holds for
+// the scan that made it and the next one.
+//
+// During the step only liquids change what the probes see (a piece handed
+// out, a source growing back); they mark their cells themselves, and any
+// collider that becomes live or not during the step shows in the live count,
+// which then marks every cell.
+class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this<NeighbourWatch> {
+ public:
+  // Board units from a cell centre within which a probe still counts as
+  // standing on that cell.
+  static constexpr float kCellSlack = 0.01f;
+
+  explicit NeighbourWatch(engine::Scene& scene)
+      : scene_(scene), clock_(scene.service<engine::Clock>()) {}
+  ~NeighbourWatch() {
+    if (scene_.service<NeighbourWatch>() == this) scene_.setService<NeighbourWatch>(nullptr);
+  }
+  NeighbourWatch(const NeighbourWatch&) = delete;
+  NeighbourWatch& operator=(const NeighbourWatch&) = delete;
+
+  static std::shared_ptr<NeighbourWatch> For(engine::Scene& scene) {
+    if (NeighbourWatch* watch = scene.service<NeighbourWatch>()) return watch->shared_from_this();
+    auto watch = std::make_shared<NeighbourWatch>(scene);
+    scene.setService<NeighbourWatch>(watch.get());
+    return watch;
+  }
+
+  // Scans at the first call of each fixed step. False outside fixed steps or
+  // without physics: then every probe asks the physics world.
+  bool Sync() {
+    if (!clock_) clock_ = scene_.service<engine::Clock>();
+    if (!clock_ || !clock_->inFixedStep()) return false;
+    if (clock_->fixedStepCount() != step_ || scan_ == 0) {
+      step_ = clock_->fixedStepCount();
+      physics_ = scene_.service<engine::PhysicsWorld>();
+      if (physics_) Scan();
+    }
+    return physics_ != nullptr;
+  }
+
+  uint64_t scan() const { return scan_; }
+  engine::PhysicsWorld* physics() const { return physics_; }
+
+  // Nothing a probe standing at (x, z) could see changed in this scan or the
+  // last. Marks are made for probes on cell centres; a probe between cells
+  // reaches no further than the probes of the cells around it together.
+  bool Quiet(float x, float z) {
+    if (physics_->colliderCount() != liveCount_) {
+      liveCount_ = physics_->colliderCount();
+      everything_ = scan_;
+    }
+    if (everything_ + 1 >= scan_) return false;
+    if (!(std::fabs(x) < kLimit && std::fabs(z) < kLimit)) return false;
+    const int x0 = static_cast<int>(std::floor(x + kCellSlack));
+    const int x1 = static_cast<int>(std::ceil(x - kCellSlack));
+    const int z0 = static_cast<int>(std::floor(z + kCellSlack));
+    const int z1 = static_cast<int>(std::ceil(z - kCellSlack));
+    for (int cz = std::min(z0, z1); cz <= std::max(z0, z1); ++cz)
+      for (int cx = std::min(x0, x1); cx <= std::max(x0, x1); ++cx) {
+        const int i = CellIndex(cx, cz);
+        if (i < 0 || marks_[static_cast<size_t>(i)] + 1 >= scan_) return false;
+      }
+    return true;
+  }
+
+  // A liquid changes its own colliders: the cells around it see it now.
+  void MarkAround(engine::Vec3 p) {
+    // A piece stands on p's cell and reaches into the next one (a fall over
+    // the wall); probes reach one more.
+    constexpr float kAround = 2.0f + kReach;
+    Mark({p - engine::Vec3{kAround, 0, kAround}, p + engine::Vec3{kAround, 0, kAround}});
+  }
+
+ private:
+  // Beyond any board: the scan lists every live collider.
+  static constexpr float kEverywhere = 1.0e5f;
+  // Cell coordinates the grid of marks may cover.
+  static constexpr float kLimit = 1.0e4f;
+  // How far a probe reaches from its cell centre: its radius (1, the
+  // probe's size), the slack on the cell and a margin for rounding.
+  static constexpr float kReach = 1.0f + kCellSlack + 0.01f;
+  // Spare cells around the board when the grid of marks is laid out.
+  static constexpr int kGridMargin = 8;
+
+  struct Record {
+    ColliderLook look;
+    engine::Bounds bounds;
+  };
+
+  void Scan() {
+    ++scan_;
+    if (physics_ != scannedWorld_) {
+      scannedWorld_ = physics_;
+      records_.clear();
+      everything_ = scan_;
+    }
+    physics_->overlapSphere({}, kEverywhere, found_, SpreadLayerMask().value);
+    liveCount_ = physics_->colliderCount();
+    next_.clear();
+    next_.reserve(found_.size());
+    // Both lists follow the world's slot order, so a walk side by side pairs
+    // them; what it cannot pair counts as gone or new, which only marks more.
+    constexpr size_t kLookAhead = 8;
+    size_t old = 0;
+    for (const engine::Collider* c : found_) {
+      const ColliderLook look = LookOf(*c);
+      size_t at = old;
+      while (at < records_.size() && at < old + kLookAhead &&
+             !SameCollider(records_[at].look, look))
+        ++at;
+      if (at < records_.size() && SameCollider(records_[at].look, look)) {
+        for (; old < at; ++old)
+          Mark(records_[old].bounds);
+        const Record& before = records_[old++];
+        if (SameLook(before.look, look)) {
+          next_.push_back(before);
+          continue;
+        }
+        Mark(before.bounds);
+      }
+      // Reading the bounds leaves the node's transform clean, so its next
+      // change bumps the version again.
+      next_.push_back({look, c->bounds()});
+      next_.back().look.version = c->node()->transformVersion();
+      Mark(next_.back().bounds);
+    }
+    for (; old < records_.size(); ++old)
+      Mark(records_[old].bounds);
+    records_.swap(next_);
+  }
+
+  void Mark(const engine::Bounds& b) {
+    // Probes stand on the ground (y = 0) and reach 1 up and down.
+    if (b.max.y < -kReach || b.min.y > kReach) return;
+    const float lox = std::ceil(b.min.x - kReach), hix = std::floor(b.max.x + kReach);
+    const float loz = std::ceil(b.min.z - kReach), hiz = std::floor(b.max.z + kReach);
+    if (!(lox >= -kLimit && hix <= kLimit && loz >= -kLimit && hiz <= kLimit)) {
+      everything_ = scan_;  // not a place on any board
+      return;
+    }
+    const int x0 = static_cast<int>(lox), x1 = static_cast<int>(hix);
+    const int z0 = static_cast<int>(loz), z1 = static_cast<int>(hiz);
+    if (x0 > x1 || z0 > z1) return;
+    if (x0 < gridX_ || z0 < gridZ_ || x1 >= gridX_ + gridW_ || z1 >= gridZ_ + gridD_)
+      Grow(x0, z0, x1, z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x)
+        marks_[static_cast<size_t>(CellIndex(x, z))] = scan_;
+  }
+
+  // Lays the grid out again over the old one and the new cells; cells never
+  // marked before count as marked now, which is only careful.
+  void Grow(int x0, int z0, int x1, int z1) {
+    const int nx0 = std::min(x0, gridW_ ? gridX_ : x0) - kGridMargin;
+    const int nz0 = std::min(z0, gridD_ ? gridZ_ : z0) - kGridMargin;
+    const int nx1 = std::max(x1, gridW_ ? gridX_ + gridW_ - 1 : x1) + kGridMargin;
+    const int nz1 = std::max(z1, gridD_ ? gridZ_ + gridD_ - 1 : z1) + kGridMargin;
+    std::vector<uint64_t> marks(static_cast<size_t>(nx1 - nx0 + 1) * (nz1 - nz0 + 1), scan_);
+    for (int z = gridZ_; z < gridZ_ + gridD_; ++z)
+      for (int x = gridX_; x < gridX_ + gridW_; ++x)
+        marks[static_cast<size_t>((z - nz0) * (nx1 - nx0 + 1) + (x - nx0))] =
+            marks_[static_cast<size_t>(CellIndex(x, z))];
+    marks_.swap(marks);
+    gridX_ = nx0;
+    gridZ_ = nz0;
+    gridW_ = nx1 - nx0 + 1;
+    gridD_ = nz1 - nz0 + 1;
+  }
+
+  int CellIndex(int x, int z) const {
+    if (x < gridX_ || z < gridZ_ || x >= gridX_ + gridW_ || z >= gridZ_ + gridD_) return -1;
+    return (z - gridZ_) * gridW_ + (x - gridX_);
+  }
+
+  engine::Scene& scene_;
+  engine::Clock* clock_ = nullptr;
+  engine::PhysicsWorld* physics_ = nullptr;
+  engine::PhysicsWorld* scannedWorld_ = nullptr;
+  uint64_t step_ = 0;
+  // Scans so far; marks hold the scan that made them.
+  uint64_t scan_ = 0;
+  // The last scan that marked every cell.
+  uint64_t everything_ = 0;
+  size_t liveCount_ = 0;
+  std::vector<engine::Collider*> found_;
+  std::vector<Record> records_, next_;
+  std::vector<uint64_t> marks_;
+  int gridX_ = 0, gridZ_ = 0, gridW_ = 0, gridD_ = 0;
+};
 
 BaseLiquidController* BaseLiquidController::AttachLiquidController(EntityController& controller) {
   if (controller.liquidController) return controller.liquidController.get();
@@ -116,6 +345,7 @@ void BaseLiquidController::onAttach() {
   if (tLiquidSourceParticle) tLiquidSourceParticle->setActive(false);
 
   proximityController = std::make_unique<ProximityController>(false);
+  watch_ = NeighbourWatch::For(transform->scene());
   parentScaleY = transform->localScale().y;
   defaultScaleY = 1;
   Register();
@@ -174,7 +404,7 @@ int32_t BaseLiquidController::GetMaxPossibleChildCount() const {
 
 void BaseLiquidController::onFixedUpdate() {
   if (!transform || !transform->activeInHierarchy() || !liquidFlowHelper) return;
-  proximityController->GetAvailableDirections(transformGraphic, layerMask);
+  ProbeSurroundings();
   liquidFlowHelper->selfDirection = Vec3::zero();
   // The order decides which of two equally strong feeders gives its kind.
   for (int index : {ProximityController::INDEX_BACK, ProximityController::INDEX_RIGHT,
@@ -195,12 +425,123 @@ void BaseLiquidController::onFixedUpdate() {
   isCollidingWithAnything = false;
 }
 
+void BaseLiquidController::ProbeSurroundings() {
+  NeighbourWatch* watch = watch_.get();
+  const bool watched = watch && watch->Sync();
+  if (watched) {
+    const bool unchanged = probeReusable_ && probeScan_ + 1 == watch->scan() &&
+                           transformGraphic->transformVersion() == probeVersion_ &&
+                           watch->Quiet(probeX_, probeZ_);
+    probeScan_ = watch->scan();
+    if (unchanged) return;
+  }
+  engine::PhysicsWorld* physics =
+      watched ? watch->physics() : transformGraphic->scene().service<engine::PhysicsWorld>();
+  probeReusable_ = false;
+  if (!physics) {
+    // The probe reports every side taken and says why.
+    proximityController->GetAvailableDirections(transformGraphic, layerMask);
+    return;
+  }
+  RunProbe(*physics);
+  const Vec3 p = transformGraphic->position();
+  probeX_ = p.x;
+  probeZ_ = p.z;
+  // The watch marks cells for probes of radius 1.
+  probeReusable_ = watched && proximityController->proximitySize <= 1.0f;
+}
+
+void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics) {
+  // The surroundings probe without diagonals, step for step, so its lists
+  // come out the same; what it learnt of a collider that has not changed
+  // since the last probe is taken over instead of being worked out again.
+  ProximityController& probe = *proximityController;
+  for (auto& list : probe.collisionLayers)
+    list.clear();
+  for (auto& list : probe.collisionInstanceIds)
+    list.clear();
+  const Vec3 p = transformGraphic->position();
+  const Vec3 ground{p.x, 0, p.z};
+  physics.overlapSphere(ground, probe.proximitySize, found_, layerMask.value);
+  probe.directions.assign(ProximityController::ARRAY_SIZE_SIMPLE_CHECK, Vec3{});
+  const Vec3 right = transformGraphic->right();
+  const Vec3 forward = transformGraphic->forward();
+  probe.tempTransformLeft = -right;
+  probe.tempTransformBack = -forward;
+  const uint64_t pose = transformGraphic->transformVersion();
+  const bool samePose = pose == probeVersion_;
+  probeVersion_ = pose;
+
+  previousHits_.swap(hits_);
+  hits_.clear();
+  size_t next = 0;  // hits come in the world's slot order, mostly as last time
+  for (engine::Collider* collider : found_) {
+    const ColliderLook look = LookOf(*collider);
+    const ProbeHit* before = nullptr;
+    for (size_t i = next; i < previousHits_.size(); ++i) {
+      const ProbeHit& h = previousHits_[i];
+      if (h.collider == collider && h.nodeId == look.nodeId) {
+        if (h.version == look.version && h.boxCenter == look.a && h.boxSize == look.b) before = &h;
+        next = i + 1;
+        break;
+      }
+    }
+    ProbeHit hit;
+    hit.collider = collider;
+    hit.nodeId = look.nodeId;
+    hit.boxCenter = look.a;
+    hit.boxSize = look.b;
+    if (before) {
+      hit.version = before->version;
+      hit.centre = before->centre;
+    } else {
+      hit.centre = collider->bounds().center();
+      hit.version = collider->node()->transformVersion();
+    }
+    if (before && samePose) {
+      hit.index = before->index;
+      hit.stored = before->stored;
+    } else {
+      const Vec3 other{hit.centre.x, 0, hit.centre.z};
+      if (Vec3::distance(ground, other) >= ProximityController::INTERNAL_COLLIDER_DISTANCE) {
+        const Vec3 d = (other - ground).normalized();
+        hit.stored = d;
+        if (ProximityController::IsOverlapping(d, probe.tempTransformLeft))
+          hit.index = ProximityController::INDEX_LEFT;
+        else if (ProximityController::IsOverlapping(d, right))
+          hit.index = ProximityController::INDEX_RIGHT;
+        else if (ProximityController::IsOverlapping(d, probe.tempTransformBack))
+          hit.index = ProximityController::INDEX_BACK;
+        else if (ProximityController::IsOverlapping(d, forward))
+          hit.index = ProximityController::INDEX_FORWARD;
+      }
+    }
+    hits_.push_back(hit);
+    if (hit.index < 0) continue;
+    const size_t index = static_cast<size_t>(hit.index);
+    probe.directions[index] = hit.stored;
+    const engine::Node* owner = collider->node();
+    probe.collisionLayers[index].push_back(owner->layer());
+    probe.collisionInstanceIds[index].push_back(owner->instanceId());
+  }
+  probe.availableDirections = probe.directions;
+}
+
+void BaseLiquidController::NoteChange() {
+  probeReusable_ = false;
+  if (watch_ && transform) watch_->MarkAround(transform->position());
+}
+
 void BaseLiquidController::CheckLiquidSourceAtDirection(int directionIndex) {
   GameSharedData* shared = Shared();
   if (!shared) return;
+  if (directionIndex < 0 || directionIndex >= ProximityController::ARRAY_SIZE_SIMPLE_CHECK) return;
+  const auto& layers = proximityController->collisionLayers[static_cast<size_t>(directionIndex)];
+  const auto& ids = proximityController->collisionInstanceIds[static_cast<size_t>(directionIndex)];
   // Our own root can show up beside the graphic while it slides in.
-  for (int32_t id :
-       proximityController->GetCollidedInstanceIdList(directionIndex, XLayers::LAYER_WATER)) {
+  for (size_t i = 0; i < layers.size(); ++i) {
+    if (layers[i] != XLayers::LAYER_WATER) continue;
+    const int32_t id = ids[i];
     // Neighbours rarely change, and node ids are never reused, so the last
     // liquid seen in this direction spares the registry look-up.
     auto& [cachedId, cached] = neighbourCache_[static_cast<size_t>(directionIndex)];
@@ -270,12 +611,14 @@ void BaseLiquidController::OnSpawnLiquid(Vec3 sourcePosition, Vec3 rotation, boo
   if (GameSharedData* shared = Shared()) shared->IncreaseAnimationCount();
   if (parentCollider) parentCollider->setEnabled(true);
   currentState = STATE_EXPAND;
+  NoteChange();
 }
 
 void BaseLiquidController::OnLiquidSpawnFinished() {
   if (parentCollider) parentCollider->setEnabled(false);
   if (GameSharedData* shared = Shared()) shared->DecreaseAnimationCount();
   currentState = STATE_IDLE;
+  NoteChange();
 }
 
 void BaseLiquidController::OnDespawnLiquid(bool forceImmediateDespawn) {
@@ -288,6 +631,7 @@ void BaseLiquidController::OnDespawnLiquid(bool forceImmediateDespawn) {
       if (GameSharedData* shared = Shared()) shared->IncreaseAnimationCount();
     OnLiquidDespawnFinished();
     if (transform) transform->setActive(false);
+    NoteChange();
     return;
   }
   if (currentState == STATE_GONE || currentState == STATE_SHRINK) return;
@@ -297,12 +641,14 @@ void BaseLiquidController::OnDespawnLiquid(bool forceImmediateDespawn) {
     if (GameSharedData* shared = Shared()) shared->IncreaseAnimationCount();
   currentState = STATE_SHRINK;
   OnDespawnWithAnimation();
+  NoteChange();
 }
 
 void BaseLiquidController::OnLiquidDespawnFinished() {
   if (GameSharedData* shared = Shared()) shared->DecreaseAnimationCount();
   currentState = STATE_GONE;
   OnDespawnFinished();
+  NoteChange();
 }
 
 void BaseLiquidController::SetResourceInfo(const MapEntityResource& resource) {

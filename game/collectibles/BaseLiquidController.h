@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
@@ -15,7 +16,9 @@
 
 namespace engine {
 class BoxCollider;
+class Collider;
 class Node;
+class PhysicsWorld;
 class TweenManager;
 }  // namespace engine
 
@@ -140,8 +143,28 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   }
 
  private:
+  class NeighbourWatch;
+  // A collider the last probe found, with what it told: its bounds centre
+  // and, for the liquid's pose then, the direction it stands in.
+  struct ProbeHit {
+    const engine::Collider* collider = nullptr;
+    int nodeId = 0;
+    uint64_t version = 0;
+    engine::Vec3 boxCenter, boxSize;
+    engine::Vec3 centre;
+    int index = -1;
+    engine::Vec3 stored;
+  };
+
   void Register();
   void Unregister();
+  // The surroundings probe of the physics step, or its last answer when
+  // nothing it could see has changed since.
+  void ProbeSurroundings();
+  // The probe itself, with the same answer as ProximityController's.
+  void RunProbe(engine::PhysicsWorld& physics);
+  // Tells the watch that this liquid's colliders change outside its notice.
+  void NoteChange();
 
   std::weak_ptr<void> sharedLifetime_;
   engine::Vec3 graphicRestLocalPosition_;
@@ -151,6 +174,19 @@ class BaseLiquidController : public engine::Component, public FrameListener {
       neighbourCache_{};
   int rootId_ = 0;
   int graphicId_ = 0;
+
+  std::shared_ptr<NeighbourWatch> watch_;
+  std::vector<engine::Collider*> found_;
+  std::vector<ProbeHit> hits_, previousHits_;
+  // The graphic's transform version when the last probe ran; its hits'
+  // directions hold for that pose only.
+  uint64_t probeVersion_ = 0;
+  bool probeReusable_ = false;
+  // The watch's scan in which the last answer was checked, and where on the
+  // ground it was for.
+  uint64_t probeScan_ = 0;
+  float probeX_ = 0;
+  float probeZ_ = 0;
 };
 
 }  // namespace tarsel
