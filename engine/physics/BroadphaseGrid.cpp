@@ -1,6 +1,6 @@
 #include "engine/physics/BroadphaseGrid.h"
 
-#include <cstring>
+#include "engine/physics/Lanes.h"
 
 namespace engine {
 
@@ -194,40 +194,35 @@ size_t BroadphaseGrid::gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t sk
   size_t n = 0;
   // Four lanes at a time; runs hold a multiple of four lanes and the unused
   // ones are empty boxes, so no lane needs a branch.
-  using F4 = float __attribute__((vector_size(16)));
-  using U4 = uint32_t __attribute__((vector_size(16)));
-  auto f4 = [](const float* p) {
-    F4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  };
-  auto u4 = [](const uint32_t* p) {
-    U4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  };
-  const F4 qMinX = {min.x, min.x, min.x, min.x}, qMaxX = {max.x, max.x, max.x, max.x};
-  const F4 qMinY = {min.y, min.y, min.y, min.y}, qMaxY = {max.y, max.y, max.y, max.y};
-  const F4 qMinZ = {min.z, min.z, min.z, min.z}, qMaxZ = {max.z, max.z, max.z, max.z};
-  const U4 mask = {layerMask, layerMask, layerMask, layerMask};
-  const U4 zero = {0, 0, 0, 0};
+  using namespace lanes;
+  const F4 qMinX = splat(min.x), qMaxX = splat(max.x);
+  const F4 qMinY = splat(min.y), qMaxY = splat(max.y);
+  const F4 qMinZ = splat(min.z), qMaxZ = splat(max.z);
+  const U4 layers = splat(layerMask);
+  const U4 zero = splat(0u);
   const float *minX = pool_.minX.data(), *maxX = pool_.maxX.data();
   const float *minY = pool_.minY.data(), *maxY = pool_.maxY.data();
   const float *minZ = pool_.minZ.data(), *maxZ = pool_.maxZ.data();
   const uint32_t *layer = pool_.layer.data(), *bits = pool_.bits.data();
   const int32_t* ids = pool_.id.data();
   auto scan = [&](const Cell& cell, uint32_t reject) {
-    const U4 skip = {reject, reject, reject, reject};
+    const U4 skip = splat(reject);
     const uint32_t end = cell.offset + ((cell.count + 3) & ~3u);
     for (uint32_t j = cell.offset; j < end; j += 4) {
-      U4 pass = (f4(minX + j) <= qMaxX) & (qMinX <= f4(maxX + j)) & (f4(minZ + j) <= qMaxZ) &
-                (qMinZ <= f4(maxZ + j)) & (f4(minY + j) <= qMaxY) & (qMinY <= f4(maxY + j));
-      pass &= ((u4(layer + j) & mask) != zero) & ((u4(bits + j) & skip) == zero);
-      // Every id is written and kept only when it passed (lanes are 0 or ~0).
-      for (int k = 0; k < 4; ++k) {
-        dst[n] = ids[j + k];
-        n += pass[k] & 1;
-      }
+      U4 pass = mask(load(minX + j) <= qMaxX) & mask(qMinX <= load(maxX + j)) &
+                mask(load(minZ + j) <= qMaxZ) & mask(qMinZ <= load(maxZ + j)) &
+                mask(load(minY + j) <= qMaxY) & mask(qMinY <= load(maxY + j));
+      pass &= mask((load(layer + j) & layers) != zero) & mask((load(bits + j) & skip) == zero);
+      // Every id is written and kept only when it passed.
+      const int m = lanes::bits(pass);
+      dst[n] = ids[j];
+      n += m & 1;
+      dst[n] = ids[j + 1];
+      n += (m >> 1) & 1;
+      dst[n] = ids[j + 2];
+      n += (m >> 2) & 1;
+      dst[n] = ids[j + 3];
+      n += m >> 3;
     }
   };
   scan(always_, skipFlags);
