@@ -1,6 +1,7 @@
-// Loading a level and building its board: the largest fixture (8 × 8, every
-// entity type) read from its file and generated into the game scene, as a
-// restart does it.
+// Loading a level and building its board, as a restart does it: an 8 × 8
+// fixture with every entity type read from its file and generated into the
+// game scene, once with one water source and once with two (each source
+// builds its own pools of puddles and falls).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -24,7 +25,7 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
-void BM_LoadAndGenerateLargestLevel(benchmark::State& state) {
+void BM_LoadAndGenerateLevel(benchmark::State& state, const char* fixture) {
   using namespace tarsel;
   engine::Log::setQuiet(true);
   char dir[] = "/tmp/tarsel-bench-XXXXXX";
@@ -36,7 +37,11 @@ void BM_LoadAndGenerateLargestLevel(benchmark::State& state) {
   engine::HeadlessHost host;
   engine::Resources& resources = host.runtime().resources();
   registerGameComponents(resources.components());
-  std::string level = readFile(TARSEL_FIXTURE_DIR "/levels/every_type_8x8.json");
+  std::string level = readFile(std::string(TARSEL_FIXTURE_DIR "/levels/") + fixture);
+  if (level.empty()) {
+    state.SkipWithError("the fixture does not read");
+    return;
+  }
   std::string path = std::string(LevelUtils::LEVEL_PATH) + "1";
   LevelUtils::SetTextProvider([&](const std::string& p) -> std::optional<std::string> {
     if (p == path) return level;
@@ -63,7 +68,10 @@ void BM_LoadAndGenerateLargestLevel(benchmark::State& state) {
   state.counters["entities"] = static_cast<double>(controller->sharedData->entityList.size());
   state.counters["nodes"] = static_cast<double>(host.scene().nodeCount());
 }
-BENCHMARK(BM_LoadAndGenerateLargestLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadAndGenerateLevel, one_source, "every_type_8x8.json")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadAndGenerateLevel, two_sources, "two_sources_8x8.json")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -125,15 +125,20 @@ void BM_WaterFlowPhysicsStep(benchmark::State& state) {
     return;
   }
   engine::Runtime& runtime = flow.host.runtime();
+  engine::Clock& clock = runtime.clock();
   size_t peakAnimating = 0;
   for (auto _ : state) {
     engine::Scene& scene = runtime.scene();
     // Pieces handed out since the last step start first, as in a frame.
     scene.startPending();
+    // The clock counts the step as the frame loop does: liquids keep what
+    // they learnt about their surroundings from one step to the next.
+    clock.beginFixedStep();
     const auto start = std::chrono::steady_clock::now();
     scene.fixedUpdate();
     runtime.physics().step(engine::Clock::kFixedDeltaTime);
     const auto end = std::chrono::steady_clock::now();
+    clock.endFixedStep();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     // The rest of the frame, untimed: the spawns and removals run on tweens.
     scene.update();
