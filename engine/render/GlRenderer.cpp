@@ -111,7 +111,9 @@ Mat4 sunMatrix(Vec3 travel, Vec3 boxMin, Vec3 boxMax) {
     view.m[2][row] = axes[row].z;
     view.m[3][row] = -Vec3::dot(axes[row], eye);
   }
-  const float zNear = 0.01f, zFar = 2 * radius + 2;
+  // Depth reaches well past the casters so receivers below them (a backdrop
+  // far beneath the board) still compare.
+  const float zNear = 0.01f, zFar = 2 * radius + 60;
   Mat4 proj;
   proj.m[0][0] = 1 / radius;
   proj.m[1][1] = 1 / radius;

@@ -210,10 +210,10 @@ void RenderQueue::addMesh(Node& node, const MeshRenderer& renderer, MeshLibrary&
   };
   batchFor(batches_, mesh, kind, blend).instances.push_back(inst);
 
-  if (blend != BlendMode::Opaque) return;
-  if (renderer.castShadows && kind != ShaderKind::Water) {
-    batchFor(shadowBatches_, mesh, ShaderKind::Lit, BlendMode::Opaque).instances.push_back(inst);
-  }
+  // Only shadow casters size the shadow map: a huge backdrop that merely
+  // receives must not spread its texels thin.
+  if (blend != BlendMode::Opaque || !renderer.castShadows || kind == ShaderKind::Water) return;
+  batchFor(shadowBatches_, mesh, ShaderKind::Lit, BlendMode::Opaque).instances.push_back(inst);
   // World box of the mesh's box, for the shadow map's reach.
   Vec3 centre = model.transformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
   Vec3 half = (mesh->boundsMax - mesh->boundsMin) * 0.5f;

@@ -65,7 +65,7 @@ class RenderQueue {
   const std::vector<FxVertex>& solidLines() const { return solidLines_; }
   const std::vector<FxVertex>& glowLines() const { return glowLines_; }
   const std::vector<FxVertex>& particles() const { return particles_; }
-  // World box around everything opaque, for fitting the shadow map.
+  // World box around every shadow caster, for fitting the shadow map.
   bool hasBounds() const { return boundsMin_.x <= boundsMax_.x; }
   Vec3 boundsMin() const { return boundsMin_; }
   Vec3 boundsMax() const { return boundsMax_; }
