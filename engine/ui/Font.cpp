@@ -217,9 +217,9 @@ TextLayoutResult Font::layout(std::string_view utf8, Vec2 box,
                               const TextLayoutOptions& options) const {
   const Impl& f = *impl_;
   TextLayoutResult result;
-  const float size = std::max(options.fontSize, 0.0f);
+  const float size = options.fontSize;
+  if (utf8.empty() || !(size > 0) || !std::isfinite(size)) return result;
   result.fontSize = size;
-  if (utf8.empty() || size <= 0) return result;
   const float k = size / kBakePixels;
   const float lineAdvance = lineHeight(size) * options.lineSpacing;
   result.lines = wrapLines(*this, utf8, box.x, size, options.wrap);

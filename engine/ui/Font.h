@@ -24,6 +24,7 @@ struct TextLayoutOptions {
   TextAlignV alignV = TextAlignV::Top;
   bool wrap = true;
   float lineSpacing = 1;
+  bool operator==(const TextLayoutOptions&) const = default;
 };
 
 struct TextLayoutResult {

@@ -47,7 +47,8 @@ int UiSystem::newTextureId() {
 float Canvas::scaleFactorFor(Vec2 screen) const {
   const float refW = referenceResolution.x > 0 ? referenceResolution.x : 1080;
   const float refH = referenceResolution.y > 0 ? referenceResolution.y : 1920;
-  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  const float match =
+      std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
   const float byWidth = std::log2(std::max(screen.x, 1.0f) / refW);
   const float byHeight = std::log2(std::max(screen.y, 1.0f) / refH);
   return std::exp2(byWidth + (byHeight - byWidth) * match);
@@ -94,6 +95,12 @@ void UiSystem::detach() {
   gestureListener_.remove();
   if (input_) input_->setGuiQuery(nullptr);
   input_ = nullptr;
+  // Buttons held by the fingers we stop following are released.
+  for (const auto& [index, press] : presses_) {
+    Node* n = press.targetId > 0 ? scene_.findById(press.targetId) : nullptr;
+    if (auto* button = n ? n->getComponent<Button>() : nullptr; button && button->presses_ > 0)
+      --button->presses_;
+  }
   presses_.clear();
 }
 
@@ -455,7 +462,10 @@ void UiSystem::update() {
 
 void UiSystem::addQuad(UiDrawList& out, const Affine& a, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
                        Color color, const UiTexture* texture) {
-  if (color.a <= 0 || max.x <= min.x || max.y <= min.y) return;
+  // Also drops quads made of NaNs or infinities (a bad size from code).
+  if (!(color.a > 0) || !(max.x > min.x) || !(max.y > min.y) || !std::isfinite(min.x) ||
+      !std::isfinite(min.y) || !std::isfinite(max.x) || !std::isfinite(max.y))
+    return;
   UiQuad q;
   q.corners = {a.apply(min), a.apply({max.x, min.y}), a.apply(max), a.apply({min.x, max.y})};
   q.uvMin = uvMin;
@@ -470,10 +480,14 @@ void UiSystem::addQuad(UiDrawList& out, const Affine& a, Vec2 min, Vec2 max, Vec
 void UiSystem::buildDrawList(UiDrawList& out) {
   layout();
   out.clear();
+  for (auto& [id, cached] : textCache_)
+    cached.seen = false;
   for (const Entry& e : entries_) {
     if (e.alpha <= 0) continue;
     emitWidget(e, out);
   }
+  // Texts not drawn this frame lose their cached layout.
+  std::erase_if(textCache_, [](const auto& item) { return !item.second.seen; });
   if (openDropdownId_) {
     Node* node = scene_.findById(openDropdownId_);
     auto* dropdown = node ? node->getComponent<Dropdown>() : nullptr;
@@ -571,12 +585,26 @@ void UiSystem::emitWidget(const Entry& e, UiDrawList& out) {
     options.alignV = text->alignV;
     options.wrap = text->wrap;
     options.lineSpacing = text->lineSpacing;
-    TextLayoutResult laid = font->layout(text->text, e.size, options);
-    while (text->autoShrink && options.fontSize > text->minFontSize &&
-           (laid.size.x > e.size.x + 0.5f || laid.size.y > e.size.y + 0.5f)) {
-      options.fontSize = std::max(text->minFontSize, options.fontSize * 0.9f);
-      laid = font->layout(text->text, e.size, options);
+    TextCacheEntry& cached = textCache_[node.instanceId()];
+    cached.seen = true;
+    if (!(cached.text == text->text && cached.box == e.size && cached.font == font &&
+          cached.options == options && cached.autoShrink == text->autoShrink &&
+          cached.minFontSize == text->minFontSize)) {
+      cached.text = text->text;
+      cached.box = e.size;
+      cached.font = font;
+      cached.options = options;
+      cached.autoShrink = text->autoShrink;
+      cached.minFontSize = text->minFontSize;
+      cached.laid = font->layout(text->text, e.size, options);
+      const float minSize = std::max(text->minFontSize, 1.0f);
+      while (text->autoShrink && options.fontSize > minSize &&
+             (cached.laid.size.x > e.size.x + 0.5f || cached.laid.size.y > e.size.y + 0.5f)) {
+        options.fontSize = std::max(minSize, options.fontSize * 0.9f);
+        cached.laid = font->layout(text->text, e.size, options);
+      }
     }
+    const TextLayoutResult& laid = cached.laid;
     Color color = multiply(text->color, tint);
     color.a *= e.alpha;
     if (text->shadow) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -107,6 +109,17 @@ class UiSystem {
     bool blocksRaycasts = true;
     Vec2 localMin() const { return {-pivot.x * size.x, -pivot.y * size.y}; }
   };
+  // A text's last layout, kept while its inputs stay the same.
+  struct TextCacheEntry {
+    std::string text;
+    Vec2 box;
+    const Font* font = nullptr;
+    TextLayoutOptions options;
+    bool autoShrink = false;
+    float minFontSize = 0;
+    TextLayoutResult laid;
+    bool seen = false;
+  };
   struct Press {
     int targetId = 0;
     int hoverId = 0;
@@ -142,6 +155,7 @@ class UiSystem {
   std::unordered_map<int, Press> presses_;  // by finger index
   bool consumedTap_ = false;
   int openDropdownId_ = 0;
+  std::unordered_map<int, TextCacheEntry> textCache_;  // by node id
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
@@ -105,6 +106,41 @@ TEST(SpriteAtlas, EveryNamedShapeHasInkAndEdgesAreSoft) {
     }
   }
   EXPECT_EQ(atlas.find("no such shape"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST(UiDrawList, TextFollowsEveryChangeAndBadSizesDrawNothing) {
+  UiFixture f;
+  Node* label = f.widget("Label", {0, 0}, {400, 100});
+  auto* text = label->addComponent<Text>();
+  text->text = "ab";
+  f.ui.update();
+  ASSERT_EQ(f.ui.drawList().quads.size(), 2u);
+  const float firstX = f.ui.drawList().quads[0].corners[0].x;
+  text->text = "abc";
+  f.ui.update();
+  ASSERT_EQ(f.ui.drawList().quads.size(), 3u);
+  text->alignH = TextAlignH::Left;
+  f.ui.update();
+  EXPECT_LT(f.ui.drawList().quads[0].corners[0].x, firstX - 50);
+  label->getComponent<UiRect>()->anchoredPosition = {100, 0};
+  f.ui.update();
+  EXPECT_GT(f.ui.drawList().quads[0].corners[0].x, 90);
+
+  text->fontSize = std::nanf("");
+  Node* bad = f.imageWidget("Bad", {0, 0}, {std::nanf(""), 10});
+  f.canvas->matchWidthOrHeight = std::nanf("");
+  f.ui.update();
+  EXPECT_TRUE(f.ui.drawList().quads.empty());
+  bad->getComponent<UiRect>()->sizeDelta = {10, 10};
+  f.ui.update();
+  ASSERT_EQ(f.ui.drawList().quads.size(), 1u);
+  EXPECT_NEAR(f.ui.drawList().quads[0].corners[2].x, 10, 0.01f);
 }
 
 }  // namespace
