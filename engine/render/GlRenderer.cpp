@@ -469,8 +469,10 @@ void GlRenderer::render(Scene& scene, const Camera* camera, const UiDrawList* ui
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(InstanceData)),
                all.empty() ? nullptr : all.data(), GL_STREAM_DRAW);
 
+  // Made even when nothing casts: WebGL refuses to draw with a shadow
+  // sampler that has no comparing depth texture bound.
+  g.ensureShadowMap(std::clamp(options_.shadowMapSize, 256, 4096));
   if (shadows) {
-    g.ensureShadowMap(std::clamp(options_.shadowMapSize, 256, 4096));
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
     glViewport(0, 0, g.shadowSize, g.shadowSize);
     glDepthMask(GL_TRUE);
@@ -524,7 +526,7 @@ void GlRenderer::render(Scene& scene, const Camera* camera, const UiDrawList* ui
   if (usable && camera) {
     const Vec3 toSun = -env.sunDirection.normalized();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadows ? g.shadowMap : 0);
+    glBindTexture(GL_TEXTURE_2D, g.shadowMap);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     for (size_t i = 0; i < queue_.batches().size(); ++i) {
