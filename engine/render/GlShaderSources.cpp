@@ -47,8 +47,9 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
 #if KIND == 3
-  // Only the upper surface ripples; the sides stay put on the board.
-  if (aPosition.y > 0.0) {
+  // Only the upper half ripples (a plane's whole surface); the bottom stays
+  // put on the board.
+  if (aPosition.y > -1e-4) {
     world.y += iParams2.x * sin(wavePhase(world.xz, iParams.zw, iParams2.w));
   }
 #endif
