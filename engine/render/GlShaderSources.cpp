@@ -22,8 +22,12 @@ layout(location = 10) in vec4 iParams2;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uTime;
+uniform vec3 uCameraPos;
 
 out vec3 vWorld;
+// Beams: signed distance across the beam as seen from the eye, in half
+// widths; it is linear over each flat face, so interpolation keeps it exact.
+out float vAcross;
 out vec3 vNormal;
 out vec3 vColor;
 out vec3 vObject;
@@ -60,6 +64,16 @@ void main() {
            cross(m[0], m[1]) * aNormal.z;
   vNormal = normalize(n);
   vWorld = world.xyz;
+  vAcross = 0.0;
+#if KIND == 2
+  vec3 pick = vec3(equal(vec3(iParams2.x), vec3(0.0, 1.0, 2.0)));
+  vec3 along = normalize(m[0] * pick.x + m[1] * pick.y + m[2] * pick.z);
+  float halfWidth = 0.5 * max(max(length(m[0]) * (1.0 - pick.x), length(m[1]) * (1.0 - pick.y)),
+                              length(m[2]) * (1.0 - pick.z));
+  vec3 side = cross(along, normalize(world.xyz - uCameraPos));
+  if (dot(side, side) < 1e-6) side = cross(along, vec3(0.0, 1.0, 0.0));
+  vAcross = dot(world.xyz - model[3].xyz, normalize(side)) / max(halfWidth, 1e-4);
+#endif
   vColor = toLinear(aColor);
   vObject = aPosition;
   vShadow = uLightViewProj * vec4(world.xyz + vNormal * 0.03, 1.0);
@@ -75,6 +89,7 @@ const char* const kMeshFragment = R"(
 precision highp sampler2DShadow;
 
 in vec3 vWorld;
+in float vAcross;
 in vec3 vNormal;
 in vec3 vColor;
 in vec3 vObject;
@@ -197,12 +212,19 @@ void main() {
   fragColor = vec4(toSrgb(color), alpha);
 
 #elif KIND == 2 || KIND == 6
-  // Glowing: a hot core where the surface faces the eye, soft towards the rim.
+  // Glowing: a hot core along the beam's axis (a glow: where the surface
+  // faces the eye), soft towards the rim.
   // Premultiplied output whose alpha also dims what lies behind, so a glow
   // keeps its colour in front of a bright sky instead of adding up to white.
+#if KIND == 2
+  float across = abs(vAcross);
+  float edge = 1.0 - smoothstep(0.1, 1.0, across);
+  float core = 1.0 - smoothstep(0.0, 0.45, across);
+#else
   float facing = abs(dot(n, toEye));
   float edge = pow(facing, 1.2);
   float core = pow(facing, 6.0);
+#endif
   vec3 tint = vInstColor.rgb;
   color = tint * (0.6 * edge + 0.9 * core) * (1.0 + 2.0 * emission) + vec3(core) * 0.15;
   float fade = 1.0;
