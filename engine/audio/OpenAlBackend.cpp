@@ -35,10 +35,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open() {
 OpenAlBackend::OpenAlBackend(void* device, void* context) : device_(device), context_(context) {}
 
 OpenAlBackend::~OpenAlBackend() {
-  for (auto& [id, source] : sources_) {
-    alSourceStop(source);
+  for (auto& [id, v] : voices_)
+    releaseSource(v);
+  for (ALuint source : freeSources_)
     alDeleteSources(1, &source);
-  }
   for (auto& [clip, buffer] : buffers_)
     alDeleteBuffers(1, &buffer.id);
   alcMakeContextCurrent(nullptr);
@@ -67,80 +67,142 @@ AudioBackend::VoiceId OpenAlBackend::createVoice(std::shared_ptr<const AudioClip
   if (!clip || clip->samples.empty()) return 0;
   const unsigned buffer = bufferFor(clip);
   if (!buffer) return 0;
-  ALuint source = 0;
-  alGetError();
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) return 0;
-  alSourcei(source, AL_BUFFER, ALint(buffer));
-  alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSource3f(source, AL_POSITION, 0, 0, 0);
-  alSourcef(source, AL_ROLLOFF_FACTOR, 0);
-  // Source ids are unique while alive; voice ids never repeat.
   const VoiceId id = next_++;
-  sources_[id] = source;
+  voices_[id].buffer = buffer;
   return id;
 }
 
 void OpenAlBackend::destroyVoice(VoiceId voice) {
-  auto it = sources_.find(voice);
-  if (it == sources_.end()) return;
-  alSourceStop(it->second);
-  alDeleteSources(1, &it->second);
-  sources_.erase(it);
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  releaseSource(it->second);
+  voices_.erase(it);
 }
 
-unsigned OpenAlBackend::sourceOf(VoiceId voice) const {
-  auto it = sources_.find(voice);
-  return it == sources_.end() ? 0 : it->second;
+OpenAlBackend::Voice* OpenAlBackend::find(VoiceId voice) {
+  auto it = voices_.find(voice);
+  return it == voices_.end() ? nullptr : &it->second;
 }
 
-void OpenAlBackend::play(VoiceId voice) {
-  if (ALuint s = sourceOf(voice)) alSourcePlay(s);
-}
-void OpenAlBackend::pause(VoiceId voice) {
-  ALuint s = sourceOf(voice);
-  if (s && state(voice) == VoiceState::Playing) alSourcePause(s);
-}
-void OpenAlBackend::stop(VoiceId voice) {
-  if (ALuint s = sourceOf(voice)) {
-    alSourceStop(s);
-    alSourceRewind(s);
-  }
-}
-void OpenAlBackend::setLooping(VoiceId voice, bool loop) {
-  if (ALuint s = sourceOf(voice)) alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-}
-void OpenAlBackend::setGain(VoiceId voice, float gain) {
-  if (ALuint s = sourceOf(voice)) alSourcef(s, AL_GAIN, gain);
-}
-void OpenAlBackend::setPosition(VoiceId voice, Vec3 p) {
-  ALuint s = sourceOf(voice);
-  if (!s) return;
-  // Only the direction matters for panning; OpenAL's own fall-off is off.
-  const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-  p = length > 1e-4f ? Vec3{p.x / length, p.y / length, p.z / length} : Vec3{};
-  // OpenAL looks down -z; the game's forward is +z.
-  alSource3f(s, AL_POSITION, p.x, p.y, -p.z);
-}
-void OpenAlBackend::setOffset(VoiceId voice, double seconds) {
-  if (ALuint s = sourceOf(voice)) alSourcef(s, AL_SEC_OFFSET, float(seconds < 0 ? 0 : seconds));
-}
-
-VoiceState OpenAlBackend::state(VoiceId voice) const {
-  ALuint s = sourceOf(voice);
-  if (!s) return VoiceState::Stopped;
+VoiceState OpenAlBackend::stateOf(unsigned source) {
+  if (!source) return VoiceState::Stopped;
   ALint st = 0;
-  alGetSourcei(s, AL_SOURCE_STATE, &st);
+  alGetSourcei(source, AL_SOURCE_STATE, &st);
   if (st == AL_PLAYING) return VoiceState::Playing;
   if (st == AL_PAUSED) return VoiceState::Paused;
   return VoiceState::Stopped;
 }
 
+unsigned OpenAlBackend::acquireSource() {
+  if (!freeSources_.empty()) {
+    const ALuint source = freeSources_.back();
+    freeSources_.pop_back();
+    return source;
+  }
+  ALuint source = 0;
+  alGetError();
+  alGenSources(1, &source);
+  if (alGetError() == AL_NO_ERROR) {
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0);
+    return source;
+  }
+  // The device is full: take one from a voice whose clip has ended.
+  for (auto& [id, v] : voices_) {
+    if (v.source && stateOf(v.source) == VoiceState::Stopped) {
+      releaseSource(v);
+      const ALuint reused = freeSources_.back();
+      freeSources_.pop_back();
+      return reused;
+    }
+  }
+  if (!warnedFull_) {
+    Log::warning("OpenAL has no free source: every one is sounding; further sounds are dropped");
+    warnedFull_ = true;
+  }
+  return 0;
+}
+
+void OpenAlBackend::releaseSource(Voice& v) {
+  if (!v.source) return;
+  alSourceStop(v.source);
+  alSourcei(v.source, AL_BUFFER, 0);
+  freeSources_.push_back(v.source);
+  v.source = 0;
+  v.offset = 0;
+}
+
+void OpenAlBackend::play(VoiceId voice) {
+  Voice* v = find(voice);
+  if (!v) return;
+  if (!v->source) {
+    v->source = acquireSource();
+    if (!v->source) return;
+    alSourcei(v->source, AL_BUFFER, ALint(v->buffer));
+    alSourcef(v->source, AL_GAIN, v->gain);
+    alSourcei(v->source, AL_LOOPING, v->loop ? AL_TRUE : AL_FALSE);
+    alSource3f(v->source, AL_POSITION, v->position.x, v->position.y, v->position.z);
+    if (v->offset > 0) alSourcef(v->source, AL_SEC_OFFSET, float(v->offset));
+    v->offset = 0;
+  }
+  alSourcePlay(v->source);
+}
+
+void OpenAlBackend::pause(VoiceId voice) {
+  Voice* v = find(voice);
+  if (v && stateOf(v->source) == VoiceState::Playing) alSourcePause(v->source);
+}
+
+void OpenAlBackend::stop(VoiceId voice) {
+  if (Voice* v = find(voice)) releaseSource(*v);
+}
+
+void OpenAlBackend::setLooping(VoiceId voice, bool loop) {
+  Voice* v = find(voice);
+  if (!v) return;
+  v->loop = loop;
+  if (v->source) alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+void OpenAlBackend::setGain(VoiceId voice, float gain) {
+  Voice* v = find(voice);
+  if (!v) return;
+  v->gain = gain;
+  if (v->source) alSourcef(v->source, AL_GAIN, gain);
+}
+
+void OpenAlBackend::setPosition(VoiceId voice, Vec3 p) {
+  Voice* v = find(voice);
+  if (!v) return;
+  // Only the direction matters for panning; OpenAL's own fall-off is off.
+  // OpenAL looks down -z where the game's forward is +z.
+  const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+  v->position = length > 1e-4f ? Vec3{p.x / length, p.y / length, -p.z / length} : Vec3{};
+  if (v->source) alSource3f(v->source, AL_POSITION, v->position.x, v->position.y, v->position.z);
+}
+
+void OpenAlBackend::setOffset(VoiceId voice, double seconds) {
+  Voice* v = find(voice);
+  if (!v) return;
+  if (!(seconds > 0)) seconds = 0;
+  if (v->source) {
+    alSourcef(v->source, AL_SEC_OFFSET, float(seconds));
+  } else {
+    v->offset = seconds;
+  }
+}
+
+VoiceState OpenAlBackend::state(VoiceId voice) const {
+  auto it = voices_.find(voice);
+  return it == voices_.end() ? VoiceState::Stopped : stateOf(it->second.source);
+}
+
 double OpenAlBackend::offset(VoiceId voice) const {
-  ALuint s = sourceOf(voice);
-  if (!s) return 0;
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return 0;
+  if (!it->second.source) return it->second.offset;
   ALfloat seconds = 0;
-  alGetSourcef(s, AL_SEC_OFFSET, &seconds);
+  alGetSourcef(it->second.source, AL_SEC_OFFSET, &seconds);
   return seconds;
 }
 

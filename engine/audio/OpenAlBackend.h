@@ -2,14 +2,18 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
 namespace engine {
 
-// Voices as OpenAL sources, one buffer per clip shared by every voice of it.
-// Fall-off is off in OpenAL (AudioSystem works out gains itself); positions
-// are relative to the listener and only pan mono clips.
+// Voices on OpenAL, one buffer per clip shared by every voice of it. A device
+// has a few hundred sources at most while a scene may hold many more players
+// (two per button), so a voice takes a source only while it sounds or is
+// paused and gives it back when stopped. Fall-off is off in OpenAL
+// (AudioSystem works out gains itself); positions are relative to the
+// listener and only pan mono clips.
 class OpenAlBackend : public AudioBackend {
  public:
   // nullptr when no device or context can be opened (no sound card).
@@ -30,20 +34,34 @@ class OpenAlBackend : public AudioBackend {
   double offset(VoiceId voice) const override;
 
  private:
-  OpenAlBackend(void* device, void* context);
-  unsigned bufferFor(const std::shared_ptr<const AudioClip>& clip);
-  // The OpenAL source of a voice, 0 (never a source) when unknown.
-  unsigned sourceOf(VoiceId voice) const;
-
-  void* device_;   // ALCdevice*, kept opaque so the header needs no AL include
-  void* context_;  // ALCcontext*
+  struct Voice {
+    unsigned buffer = 0;
+    unsigned source = 0;  // 0 while silent
+    float gain = 1;
+    bool loop = false;
+    Vec3 position{};
+    double offset = 0;  // where the next play starts, while there is no source
+  };
   struct Buffer {
     std::shared_ptr<const AudioClip> clip;  // keeps the key alive
     unsigned id = 0;
   };
+
+  OpenAlBackend(void* device, void* context);
+  unsigned bufferFor(const std::shared_ptr<const AudioClip>& clip);
+  Voice* find(VoiceId voice);
+  // A free source: a pooled one, a new one, or one a stopped voice still holds.
+  unsigned acquireSource();
+  void releaseSource(Voice& v);
+  static VoiceState stateOf(unsigned source);
+
+  void* device_;   // ALCdevice*, kept opaque so the header needs no AL include
+  void* context_;  // ALCcontext*
   std::map<const AudioClip*, Buffer> buffers_;
-  std::map<VoiceId, unsigned> sources_;
+  std::map<VoiceId, Voice> voices_;
+  std::vector<unsigned> freeSources_;
   VoiceId next_ = 1;
+  bool warnedFull_ = false;
 };
 
 }  // namespace engine
