@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -37,6 +38,25 @@ bool finite(Vec3 v) {
 }
 bool validLayer(int layer) {
   return layer >= 0 && layer < 32;
+}
+// Puts a handful of distinct slot ids into increasing order through a bit
+// set of the caller's (all zero, and left so), which costs less than sorting.
+size_t sortIds(int* ids, size_t n, std::vector<uint64_t>& bits) {
+  if (n < 2) return n;
+  size_t lo = SIZE_MAX, hi = 0;
+  for (size_t i = 0; i < n; ++i) {
+    size_t w = static_cast<size_t>(ids[i]) >> 6;
+    bits[w] |= uint64_t{1} << (ids[i] & 63);
+    lo = std::min(lo, w);
+    hi = std::max(hi, w);
+  }
+  size_t k = 0;
+  for (size_t w = lo; w <= hi; ++w) {
+    for (uint64_t b = bits[w]; b; b &= b - 1)
+      ids[k++] = static_cast<int>(w * 64 + std::countr_zero(b));
+    bits[w] = 0;
+  }
+  return k;
 }
 
 // Members that became active while their scene had no world. Process-wide
@@ -122,6 +142,7 @@ void PhysicsWorld::enableCollider(Collider& c) {
     if (freeSlots_.empty()) {
       s = static_cast<int>(slots_.size());
       slots_.emplace_back();
+      sortBits_.resize(slots_.size() / 64 + 1, 0);
       proxies_.emplace_back();
       shapes_.emplace_back();
       partners_.emplace_back();
@@ -332,10 +353,16 @@ void PhysicsWorld::syncForQuery() {
   // Shape changes are applied when they are made; only transforms are polled.
   // Most queries follow one that already caught up, so first look with plain
   // loads and no branch per mover.
-  uint64_t changed = 0;
-  for (const Mover& m : movers_)
-    changed |= m.node->transformVersion() ^ m.version;
-  if (changed) {
+  const Mover* m = movers_.data();
+  const size_t count = movers_.size();
+  uint64_t changed = 0, changed2 = 0;
+  size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    changed |= m[i].node->transformVersion() ^ m[i].version;
+    changed2 |= m[i + 1].node->transformVersion() ^ m[i + 1].version;
+  }
+  if (i < count) changed |= m[i].node->transformVersion() ^ m[i].version;
+  if (changed | changed2) {
     for (size_t i = 0; i < movers_.size(); ++i) {
       if (movers_[i].node->transformVersion() != movers_[i].version) refreshSlot(movers_[i].slot);
     }
@@ -510,9 +537,9 @@ void PhysicsWorld::findContacts() {
           const WorldShape& b = shapes_[std::max(s, o)];
           if (!shape::touch(a, b, kContactOffset)) continue;
         }
-        found_.add(o);
+        scratchFound_.push_back(o);
       }
-      found_.drain([&](int o) { scratchFound_.push_back(o); });
+      sortIds(scratchFound_.data(), scratchFound_.size(), sortBits_);
     }
     // Merge the old list with what is found now; both are sorted.
     std::vector<Partner>& old = partners_[s];
@@ -863,17 +890,26 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
   const Vec3 r{radius, radius, radius};
   const float r2 = radius * radius;
   const size_t count = grid_.gather(center - r, center + r, layerMask, skip, candidates_);
+  // The gathered ids are unique; keep the hits in place, then sort them into
+  // slot order.
+  int* ids = candidates_.data();
+  size_t kept = 0;
   for (size_t k = 0; k < count; ++k) {
-    const BroadphaseGrid::Entry& e = grid_.entry(candidates_[k]);
+    const BroadphaseGrid::Entry& e = grid_.entry(ids[k]);
+    bool hit;
     if (e.flags & kAlignedBoxFlag) {
       Vec3 q = Vec3::min(Vec3::max(center, e.min), e.max);
-      if ((q - center).sqrLength() > r2) continue;
-    } else if (!shape::overlapsSphere(shapes_[e.id], center, radius)) {
-      continue;
+      hit = (q - center).sqrLength() <= r2;
+    } else {
+      hit = shape::overlapsSphere(shapes_[e.id], center, radius);
     }
-    found_.add(e.id);
+    ids[kept] = e.id;
+    kept += hit;
   }
-  found_.drain([&](int s) { out.push_back(slots_[s].collider); });
+  sortIds(ids, kept, sortBits_);
+  out.resize(kept);
+  for (size_t k = 0; k < kept; ++k)
+    out[k] = slots_[ids[k]].collider;
   return out.size();
 }
 

@@ -227,8 +227,8 @@ class PhysicsWorld {
   std::vector<int> fresh_;  // registered since the last step; their layer is read per query
   SlotSet dirtySet_;
   std::vector<int> dirtyList_;
-  SlotSet found_;                // scratch for queries
-  std::vector<int> candidates_;  // scratch for grid gathers
+  std::vector<int> candidates_;     // scratch for grid gathers
+  std::vector<uint64_t> sortBits_;  // a bit per slot, all zero between uses
   size_t liveCount_ = 0;
   BroadphaseGrid grid_;
   bool gridStale_ = true;

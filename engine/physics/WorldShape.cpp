@@ -107,6 +107,49 @@ float boxSeparation(const WorldShape& a, const WorldShape& b, float stopAbove, V
   return faceBest;
 }
 
+// Whether two boxes are at most `offset` apart: the same axes and arithmetic
+// as boxSeparation, without keeping track of the best axis.
+bool boxesTouch(const WorldShape& a, const WorldShape& b, float offset) {
+  const float ah[3] = {a.half.x, a.half.y, a.half.z};
+  const float bh[3] = {b.half.x, b.half.y, b.half.z};
+  Vec3 t = b.center - a.center;
+  float r[3][3], ar[3][3], ta[3];
+  for (int i = 0; i < 3; ++i) {
+    ta[i] = Vec3::dot(t, a.axis[i]);
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = Vec3::dot(a.axis[i], b.axis[j]);
+      ar[i][j] = std::abs(r[i][j]) + 1e-6f;
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    float rb = bh[0] * ar[i][0] + bh[1] * ar[i][1] + bh[2] * ar[i][2];
+    if (std::abs(ta[i]) - ah[i] - rb > offset) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    float tb = Vec3::dot(t, b.axis[j]);
+    float ra = ah[0] * ar[0][j] + ah[1] * ar[1][j] + ah[2] * ar[2][j];
+    if (std::abs(tb) - ra - bh[j] > offset) return false;
+  }
+  bool shared = false;
+  for (int i = 0; i < 3 && !shared; ++i) {
+    for (int j = 0; j < 3 && !shared; ++j)
+      shared = std::abs(r[i][j]) > 1 - 1e-6f;
+  }
+  for (int i = 0; i < 3 && !shared; ++i) {
+    int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      float len2 = 1 - r[i][j] * r[i][j];
+      if (len2 < 1e-6f) continue;
+      int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      float ra = ah[i1] * ar[i2][j] + ah[i2] * ar[i1][j];
+      float rb = bh[j1] * ar[i][j2] + bh[j2] * ar[i][j1];
+      float d = ta[i2] * r[i1][j] - ta[i1] * r[i2][j];
+      if ((std::abs(d) - ra - rb) / std::sqrt(len2) > offset) return false;
+    }
+  }
+  return true;
+}
+
 // Pushes a sphere out of a box: normal points from the box to the sphere.
 bool spherePenetratesBox(Vec3 c, float radius, const WorldShape& box, Vec3& normal, float& depth) {
   Vec3 d = c - box.center;
@@ -188,7 +231,7 @@ bool touch(const WorldShape& a, const WorldShape& b, float offset) {
     return (closestPoint(box, ball.center) - ball.center).sqrLength() <= r * r;
   }
   if (a.axisAligned && b.axisAligned) return true;  // the bounds test above was exact
-  return boxSeparation(a, b, offset, nullptr) <= offset;
+  return boxesTouch(a, b, offset);
 }
 
 bool penetration(const WorldShape& body, const WorldShape& obstacle, Vec3& normal, float& depth) {
