@@ -140,6 +140,18 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   uint64_t scan() const { return scan_; }
   engine::PhysicsWorld* physics() const { return physics_; }
 
+  // The bounds the last scan read for a collider that still looks the same,
+  // or nullptr; spares the probes of its neighbours reading them again.
+  const engine::Bounds* BoundsOf(const ColliderLook& look) const {
+    if (table_.empty()) return nullptr;
+    for (size_t i = Hash(look.collider);; i = (i + 1) & (table_.size() - 1)) {
+      const int at = table_[i];
+      if (at < 0) return nullptr;
+      const Record& r = records_[static_cast<size_t>(at)];
+      if (r.look.collider == look.collider) return SameLook(r.look, look) ? &r.bounds : nullptr;
+    }
+  }
+
   // Nothing a probe standing at (x, z) could see changed in this scan or the
   // last. Marks are made for probes on cell centres; a probe between cells
   // reaches no further than the probes of the cells around it together.
@@ -226,6 +238,22 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     for (; old < records_.size(); ++old)
       Mark(records_[old].bounds);
     records_.swap(next_);
+    // Open addressing over at least twice as many slots as records.
+    size_t size = 16;
+    while (size < 2 * records_.size())
+      size *= 2;
+    table_.assign(size, -1);
+    for (size_t r = 0; r < records_.size(); ++r) {
+      size_t i = Hash(records_[r].look.collider);
+      while (table_[i] >= 0)
+        i = (i + 1) & (size - 1);
+      table_[i] = static_cast<int>(r);
+    }
+  }
+
+  size_t Hash(const engine::Collider* c) const {
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(c));
+    return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32) & (table_.size() - 1);
   }
 
   void Mark(const engine::Bounds& b) {
@@ -283,6 +311,8 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   size_t liveCount_ = 0;
   std::vector<engine::Collider*> found_;
   std::vector<Record> records_, next_;
+  // Record indices by collider; -1 for a free slot.
+  std::vector<int> table_;
   std::vector<uint64_t> marks_;
   int gridX_ = 0, gridZ_ = 0, gridW_ = 0, gridD_ = 0;
 };
@@ -404,7 +434,16 @@ int32_t BaseLiquidController::GetMaxPossibleChildCount() const {
 
 void BaseLiquidController::onFixedUpdate() {
   if (!transform || !transform->activeInHierarchy() || !liquidFlowHelper) return;
-  ProbeSurroundings();
+  const bool sameSurroundings = ProbeSurroundings();
+  if (sameSurroundings && StepWouldRepeat()) {
+    OnFixedUpdateEnding();
+    isCollidingWithAnything = false;
+    return;
+  }
+  const int32_t startState = currentState, startPower = liquidFlowHelper->selfPower;
+  const int32_t startKind = resourceInfo.id;
+  const uint32_t startEffects = effects_;
+  met_ = {};
   liquidFlowHelper->selfDirection = Vec3::zero();
   // The order decides which of two equally strong feeders gives its kind.
   for (int index : {ProximityController::INDEX_BACK, ProximityController::INDEX_RIGHT,
@@ -421,11 +460,59 @@ void BaseLiquidController::onFixedUpdate() {
     CheckDirection(probe.IsBackAvailable(), ProximityController::INDEX_BACK, -forward);
     if (liquidFlowHelper->selfPower <= 0) OnDespawnLiquid(false);
   }
+  settledStep_ = !isSource && effects_ == startEffects && currentState == startState &&
+                 liquidFlowHelper->selfPower == startPower && resourceInfo.id == startKind;
+  if (settledStep_) RememberSettledStep();
   OnFixedUpdateEnding();
   isCollidingWithAnything = false;
 }
 
-void BaseLiquidController::ProbeSurroundings() {
+namespace {
+
+// Reads the node's transform so that its next change bumps the version.
+uint64_t CleanVersion(const engine::Node& node) {
+  node.localToWorld();
+  return node.transformVersion();
+}
+
+}  // namespace
+
+void BaseLiquidController::RememberSettledStep() {
+  settled_ = {this,
+              currentState,
+              liquidFlowHelper->selfPower,
+              resourceInfo.id,
+              shouldExpand,
+              CleanVersion(*transform)};
+  settledDirection_ = liquidFlowHelper->selfDirection;
+  settledWave_ = liquidFlowHelper->waveDirection;
+  for (Met& m : met_) {
+    if (!m.liquid) continue;
+    m.rootVersion = m.liquid->transform ? CleanVersion(*m.liquid->transform) : 0;
+  }
+}
+
+bool BaseLiquidController::StepWouldRepeat() const {
+  // A source turns its board and may grow back every step.
+  if (!settledStep_ || isSource) return false;
+  const LiquidFlowHelper& flow = *liquidFlowHelper;
+  if (currentState != settled_.state || flow.selfPower != settled_.power ||
+      resourceInfo.id != settled_.kind || transform->transformVersion() != settled_.rootVersion ||
+      !(flow.selfDirection == settledDirection_) || !(flow.waveDirection == settledWave_) ||
+      flow.strongestLiquidConnection != 0 || flow.tempStrongestLiquidConnectionResourceInfo)
+    return false;
+  for (const Met& m : met_) {
+    const BaseLiquidController* other = m.liquid;
+    if (!other) continue;
+    if (other->currentState != m.state || other->Power() != m.power ||
+        other->resourceInfo.id != m.kind || other->shouldExpand != m.expands || !other->transform ||
+        other->transform->transformVersion() != m.rootVersion)
+      return false;
+  }
+  return true;
+}
+
+bool BaseLiquidController::ProbeSurroundings() {
   NeighbourWatch* watch = watch_.get();
   const bool watched = watch && watch->Sync();
   if (watched) {
@@ -433,7 +520,7 @@ void BaseLiquidController::ProbeSurroundings() {
                            transformGraphic->transformVersion() == probeVersion_ &&
                            watch->Quiet(probeX_, probeZ_);
     probeScan_ = watch->scan();
-    if (unchanged) return;
+    if (unchanged) return true;
   }
   engine::PhysicsWorld* physics =
       watched ? watch->physics() : transformGraphic->scene().service<engine::PhysicsWorld>();
@@ -441,17 +528,18 @@ void BaseLiquidController::ProbeSurroundings() {
   if (!physics) {
     // The probe reports every side taken and says why.
     proximityController->GetAvailableDirections(transformGraphic, layerMask);
-    return;
+    return false;
   }
-  RunProbe(*physics);
+  RunProbe(*physics, watched ? watch : nullptr);
   const Vec3 p = transformGraphic->position();
   probeX_ = p.x;
   probeZ_ = p.z;
   // The watch marks cells for probes of radius 1.
   probeReusable_ = watched && proximityController->proximitySize <= 1.0f;
+  return false;
 }
 
-void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics) {
+void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const NeighbourWatch* watch) {
   // The surroundings probe without diagonals, step for step, so its lists
   // come out the same; what it learnt of a collider that has not changed
   // since the last probe is taken over instead of being worked out again.
@@ -491,12 +579,13 @@ void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics) {
     hit.nodeId = look.nodeId;
     hit.boxCenter = look.a;
     hit.boxSize = look.b;
+    hit.version = look.version;
     if (before) {
-      hit.version = before->version;
       hit.centre = before->centre;
+    } else if (const engine::Bounds* b = watch ? watch->BoundsOf(look) : nullptr) {
+      hit.centre = b->center();
     } else {
       hit.centre = collider->bounds().center();
-      hit.version = collider->node()->transformVersion();
     }
     if (before && samePose) {
       hit.index = before->index;
@@ -506,13 +595,17 @@ void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics) {
       if (Vec3::distance(ground, other) >= ProximityController::INTERNAL_COLLIDER_DISTANCE) {
         const Vec3 d = (other - ground).normalized();
         hit.stored = d;
-        if (ProximityController::IsOverlapping(d, probe.tempTransformLeft))
+        // The probe's own test of one direction, ProximityController::IsOverlapping.
+        auto same = [](Vec3 a, Vec3 b) {
+          return Vec3::distance(a, b) < ProximityController::DISTANCE_THRESHOLD;
+        };
+        if (same(d, probe.tempTransformLeft))
           hit.index = ProximityController::INDEX_LEFT;
-        else if (ProximityController::IsOverlapping(d, right))
+        else if (same(d, right))
           hit.index = ProximityController::INDEX_RIGHT;
-        else if (ProximityController::IsOverlapping(d, probe.tempTransformBack))
+        else if (same(d, probe.tempTransformBack))
           hit.index = ProximityController::INDEX_BACK;
-        else if (ProximityController::IsOverlapping(d, forward))
+        else if (same(d, forward))
           hit.index = ProximityController::INDEX_FORWARD;
       }
     }
@@ -528,6 +621,7 @@ void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics) {
 }
 
 void BaseLiquidController::NoteChange() {
+  ++effects_;
   probeReusable_ = false;
   if (watch_ && transform) watch_->MarkAround(transform->position());
 }
@@ -551,6 +645,8 @@ void BaseLiquidController::CheckLiquidSourceAtDirection(int directionIndex) {
     }
     BaseLiquidController* other = cached;
     if (!other || other == this) continue;
+    met_[static_cast<size_t>(directionIndex)] = {
+        other, other->currentState, other->Power(), other->resourceInfo.id, other->shouldExpand, 0};
     liquidFlowHelper->OnContactWithOtherLiquid(other);
     return;
   }
@@ -571,6 +667,8 @@ void BaseLiquidController::CheckDirection(bool isDirectionAvailable, int directi
   }
   if (!shouldExpand) return;
   EntityPoolHelper* pool = isLiquidFall ? liquidFallPool : liquidPuddlePool;
+  // What follows depends on the pool, which the step does not watch.
+  ++effects_;
   GameSharedData* shared = Shared();
   if (!pool || !shared || pool->idleEntityPool().empty()) return;
   engine::Node* piece = pool->spawnEntityRandomly(transform->position(), newRotation, false);
@@ -653,6 +751,7 @@ void BaseLiquidController::OnLiquidDespawnFinished() {
 
 void BaseLiquidController::SetResourceInfo(const MapEntityResource& resource) {
   if (resource.id == resourceInfo.id) return;
+  ++effects_;
   resourceInfo = resource;
   if (colorShiftHelper) colorShiftHelper->SetNewColor(ColorOf(resourceInfo, Shared()));
 }

@@ -159,10 +159,14 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   void Register();
   void Unregister();
   // The surroundings probe of the physics step, or its last answer when
-  // nothing it could see has changed since.
-  void ProbeSurroundings();
+  // nothing it could see has changed since; true for the last answer.
+  bool ProbeSurroundings();
+  // Since the last physics step, which changed nothing, neither this liquid
+  // nor a neighbour it met has changed: the step would do the same again.
+  bool StepWouldRepeat() const;
+  void RememberSettledStep();
   // The probe itself, with the same answer as ProximityController's.
-  void RunProbe(engine::PhysicsWorld& physics);
+  void RunProbe(engine::PhysicsWorld& physics, const NeighbourWatch* watch);
   // Tells the watch that this liquid's colliders change outside its notice.
   void NoteChange();
 
@@ -187,6 +191,22 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   uint64_t probeScan_ = 0;
   float probeX_ = 0;
   float probeZ_ = 0;
+
+  // Bumped by whatever a step does beyond its own fields: a kind taken, a
+  // pool asked for a piece, a spawn or removal begun or ended.
+  uint32_t effects_ = 0;
+  // The neighbour met in each direction in the last step, as it was then.
+  struct Met {
+    const BaseLiquidController* liquid = nullptr;
+    int32_t state = 0, power = 0, kind = 0;
+    bool expands = false;
+    uint64_t rootVersion = 0;
+  };
+  std::array<Met, ProximityController::ARRAY_SIZE_SIMPLE_CHECK> met_{};
+  // The last step changed nothing; how this liquid stood after it.
+  bool settledStep_ = false;
+  Met settled_;
+  engine::Vec3 settledDirection_, settledWave_;
 };
 
 }  // namespace tarsel
