@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/PlatformEnvironment.h"
@@ -92,6 +93,9 @@ class InAppStore {
   void initialize(Listener* listener, const std::vector<std::string>& consumables,
                   const std::vector<std::string>& nonConsumables = {},
                   const std::vector<std::string>& subscriptions = {});
+  // Replaces the price list (Options::prices) from the next initialize() on;
+  // the app sets the local store's prices this way.
+  void setPrices(std::map<std::string, StorePrice> prices) { options_.prices = std::move(prices); }
   // A listener going away (its dialog is destroyed) detaches itself.
   void removeListener(const Listener* listener);
   bool initialized() const { return initialized_; }

@@ -42,9 +42,8 @@ class InAppStoreTest : public ::testing::Test {
 };
 
 TEST_F(InAppStoreTest, PurchaseAnswersOnceWithItsRequestIdAfterConfirmation) {
-  InAppStore::Options options;
-  options.prices["pack2"] = {2.99, "USD"};
-  InAppStore store(events, options, &network);
+  InAppStore store(events, InAppStore::Options{}, &network);
+  store.setPrices({{"pack2", {2.99, "USD"}}});
   EXPECT_EQ(store.product("pack1"), nullptr) << "no metadata before initialisation";
   start(store);
   ASSERT_TRUE(store.initialized());
