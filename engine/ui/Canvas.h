@@ -25,13 +25,19 @@ class Canvas : public Component {
  public:
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;
-  // Canvases draw in this order (lower first); equal orders in scene order.
+  // Canvases draw in this order (lower first); equal orders in the order they
+  // were enabled.
   int sortOrder = 0;
 
   // Pixels per canvas unit on a screen of that size (pixels).
   float scaleFactorFor(Vec2 screenPixels) const;
   // The canvas's size in canvas units on that screen.
   Vec2 sizeFor(Vec2 screenPixels) const { return screenPixels / scaleFactorFor(screenPixels); }
+
+ protected:
+  // Tells the scene's UiSystem, which lays out only the canvases it knows.
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace engine

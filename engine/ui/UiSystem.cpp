@@ -44,16 +44,6 @@ int UiSystem::newTextureId() {
   return next++;
 }
 
-float Canvas::scaleFactorFor(Vec2 screen) const {
-  const float refW = referenceResolution.x > 0 ? referenceResolution.x : 1080;
-  const float refH = referenceResolution.y > 0 ? referenceResolution.y : 1920;
-  const float match =
-      std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
-  const float byWidth = std::log2(std::max(screen.x, 1.0f) / refW);
-  const float byHeight = std::log2(std::max(screen.y, 1.0f) / refH);
-  return std::exp2(byWidth + (byHeight - byWidth) * match);
-}
-
 std::optional<Vec2> UiSystem::Affine::invert(Vec2 s) const {
   const float det = ax.x * ay.y - ay.x * ax.y;
   if (std::abs(det) < 1e-12f) return std::nullopt;
@@ -63,6 +53,20 @@ std::optional<Vec2> UiSystem::Affine::invert(Vec2 s) const {
 
 UiSystem::UiSystem(Scene& scene) : scene_(scene) {
   scene_.setService<UiSystem>(this);
+  // Canvases enabled before the system existed.
+  for (Node* root : scene_.roots())
+    for (Canvas* c : root->getComponentsInChildren<Canvas>())
+      addCanvas(c);
+}
+
+void UiSystem::addCanvas(Canvas* canvas) {
+  const int id = canvas->node()->instanceId();
+  if (std::find(canvasIds_.begin(), canvasIds_.end(), id) == canvasIds_.end())
+    canvasIds_.push_back(id);
+}
+
+void UiSystem::removeCanvas(Canvas* canvas) {
+  std::erase(canvasIds_, canvas->node()->instanceId());
 }
 
 UiSystem::~UiSystem() {
@@ -110,15 +114,20 @@ void UiSystem::layout() {
   entries_.clear();
   entryById_.clear();
   std::vector<Canvas*> canvases;
-  for (Node* root : scene_.roots()) {
-    for (Canvas* c : root->getComponentsInChildren<Canvas>()) {
-      if (!c->isActiveAndEnabled()) continue;
-      // A canvas inside another canvas is one of its widgets.
-      const Node* up = c->node()->parent();
-      while (up && !up->getComponent<Canvas>())
-        up = up->parent();
-      if (!up) canvases.push_back(c);
+  for (size_t i = 0; i < canvasIds_.size();) {
+    Node* n = scene_.findById(canvasIds_[i]);
+    Canvas* c = n ? n->getComponent<Canvas>() : nullptr;
+    if (!c) {
+      canvasIds_.erase(canvasIds_.begin() + static_cast<long>(i));
+      continue;
     }
+    ++i;
+    if (!c->isActiveAndEnabled()) continue;
+    // A canvas inside another canvas is one of its widgets.
+    const Node* up = n->parent();
+    while (up && !up->getComponent<Canvas>())
+      up = up->parent();
+    if (!up) canvases.push_back(c);
   }
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });

@@ -95,6 +95,10 @@ class UiSystem {
                                                   Vec3 planePoint, Vec3 planeNormal);
 
  private:
+  friend class Canvas;
+  void addCanvas(Canvas* canvas);
+  void removeCanvas(Canvas* canvas);
+
   struct Affine {
     Vec2 origin, ax, ay;
     Vec2 apply(Vec2 p) const { return origin + ax * p.x + ay * p.y; }
@@ -146,6 +150,7 @@ class UiSystem {
   Scene& scene_;
   Vec2 screen_{1080, 1920};
   SafeAreaInsets safeArea_;
+  std::vector<int> canvasIds_;  // enabled canvases, in the order they came
   std::vector<Entry> entries_;
   std::unordered_map<int, size_t> entryById_;
   UiDrawList drawList_;
