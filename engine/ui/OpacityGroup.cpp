@@ -6,6 +6,10 @@
 namespace engine {
 
 void OpacityGroup::onEnable() {
+  bindFades();
+}
+
+void OpacityGroup::bindFades() {
   for (TweenAnimation* anim : node()->getComponents<TweenAnimation>()) {
     if (anim->def().type != TweenAnimationType::Fade) continue;
     std::weak_ptr<char> alive = alive_;

@@ -8,7 +8,7 @@ namespace engine {
 
 // Fades a widget and everything under it together, and can make the whole
 // group ignore taps. Alphas of nested groups multiply. A "Fade" designer
-// tween on the same node drives `alpha`.
+// tween on the same node drives `alpha` (see bindFades).
 class OpacityGroup : public Component {
  public:
   float alpha = 1;
@@ -16,6 +16,10 @@ class OpacityGroup : public Component {
   bool interactable = true;
   // Off: taps go through the group to whatever lies behind it.
   bool blocksRaycasts = true;
+
+  // Lets the node's "Fade" tweens drive `alpha`. Done when the group is
+  // enabled; call it again for a Fade added by code afterwards.
+  void bindFades();
 
  protected:
   void onEnable() override;
