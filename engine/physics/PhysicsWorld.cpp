@@ -19,6 +19,9 @@ namespace {
 // every query.
 constexpr int kMoverSteps = 50;
 constexpr int kPushIterations = 4;
+// Colliders outside the grid before it is laid out again (or an eighth of
+// all, when that is more).
+constexpr size_t kOutsideAllowed = 8;
 // World units per grid cell, and the most cells along one side.
 constexpr float kCellSize = 1.0f;
 constexpr float kMaxCellsPerSide = 64;
@@ -316,7 +319,8 @@ void PhysicsWorld::place(int s) {
 }
 
 void PhysicsWorld::rebuildGridIfNeeded() {
-  if (!gridStale_ && grid_.outsideCount() <= std::max<size_t>(8, liveCount_ / 8)) return;
+  if (!gridStale_ && grid_.outsideCount() <= std::max<size_t>(kOutsideAllowed, liveCount_ / 8))
+    return;
   constexpr float kBig = std::numeric_limits<float>::max();
   float minX = kBig, minZ = kBig, maxX = -kBig, maxZ = -kBig;
   for (size_t s = 0; s < slots_.size(); ++s) {
@@ -337,16 +341,20 @@ void PhysicsWorld::rebuildGridIfNeeded() {
 
 void PhysicsWorld::syncAll() {
   adoptWaiting();
-  for (size_t s = 0; s < slots_.size(); ++s) {
-    if (!slots_[s].live) continue;
-    refreshLayer(static_cast<int>(s));
-    refreshSlot(static_cast<int>(s));
+  // Shape changes of live colliders are applied when they are made, so only
+  // the nodes are polled here.
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    const Slot& sl = slots_[i];
+    if (!sl.live) continue;
+    const int s = static_cast<int>(i);
+    if (sl.node->layer() != sl.layer) refreshLayer(s);
+    if (sl.node->transformVersion() != sl.transformVersion) refreshSlot(s);
   }
   rebuildGridIfNeeded();
 }
 
 void PhysicsWorld::syncForQuery() {
-  adoptWaiting();
+  if (!waitingMembers().empty()) adoptWaiting();
   for (int s : fresh_) {
     if (slots_[s].live) refreshLayer(s);
   }
@@ -367,7 +375,7 @@ void PhysicsWorld::syncForQuery() {
       if (movers_[i].node->transformVersion() != movers_[i].version) refreshSlot(movers_[i].slot);
     }
   }
-  rebuildGridIfNeeded();
+  if (gridStale_ || grid_.outsideCount() > kOutsideAllowed) rebuildGridIfNeeded();
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -689,6 +697,15 @@ void PhysicsWorld::resolveReceiver(ReceiverCache& cache, Node* selfNode) {
 }
 
 Node* PhysicsWorld::receiverFor(int s, Node* selfNode) {
+  ReceiverCache& cache = receiverCaches_[s];
+  // Checked in this delivery already, and the node hears itself: nothing a
+  // callback did since can have put another node in between.
+  if (cache.valid && cache.checkedEpoch == epoch_ && cache.receiver == selfNode && selfNode)
+    return selfNode;
+  return receiverForChecked(s, selfNode);
+}
+
+Node* PhysicsWorld::receiverForChecked(int s, Node* selfNode) {
   ReceiverCache& cache = receiverCaches_[s];
   if (cache.valid && cache.checkedEpoch == epoch_) {
     // Checked in this delivery; a callback since may have moved the node.

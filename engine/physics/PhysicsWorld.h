@@ -200,6 +200,7 @@ class PhysicsWorld {
   void deliverStays();
   void deliverSide(EventKind kind, int self, int other);
   Node* receiverFor(int s, Node* selfNode);
+  Node* receiverForChecked(int s, Node* selfNode);
   bool chainUnchanged(const ReceiverCache& cache, Node* selfNode) const;
   void resolveReceiver(ReceiverCache& cache, Node* selfNode);
   bool stillAttached(Node* receiver, const Receiving& r) const;
