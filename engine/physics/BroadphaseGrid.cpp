@@ -45,7 +45,8 @@ void BroadphaseGrid::reset(float minX, float minZ, float maxX, float maxZ, float
   nz_ = std::clamp(static_cast<int>(std::ceil((maxZ - originZ_) * inv_)), 1, kMaxSide);
   cells_.assign(static_cast<size_t>(nx_) * nz_, Cell{});
   always_ = Cell{};
-  poolUsed_ = poolLive_ = 0;
+  pool_ = Pool{};  // unused lanes must read as empty boxes
+  poolUsed_ = 0;
   placements_.clear();
   outside_ = 0;
 }
@@ -72,9 +73,8 @@ uint32_t BroadphaseGrid::find(const Cell& cell, int id) const {
 
 void BroadphaseGrid::add(Cell& cell, const Entry& e, uint32_t bits) {
   if (cell.count == cell.capacity) {
-    // Move the run to the end of the pool with room to grow; the old run is
-    // dead space until the next compaction.
-    if (poolUsed_ - poolLive_ > poolLive_ + 1024) compact();
+    // Move the run to the end of the pool with room to grow. Runs only
+    // double, so the runs left behind never take more room than those in use.
     uint32_t cap = std::max<uint32_t>(8, cell.capacity * 2);
     if (poolUsed_ + cap > pool_.id.size())
       pool_.resize(std::max<size_t>(pool_.id.size() * 2, poolUsed_ + cap));
@@ -82,7 +82,6 @@ void BroadphaseGrid::add(Cell& cell, const Entry& e, uint32_t bits) {
       pool_.copy(cell.offset + i, poolUsed_ + i);
       pool_.clear(cell.offset + i);
     }
-    poolLive_ += cap - cell.capacity;
     cell.offset = poolUsed_;
     cell.capacity = cap;
     poolUsed_ += cap;
@@ -96,33 +95,6 @@ void BroadphaseGrid::erase(Cell& cell, int id) {
   if (at != last) pool_.copy(last, at);
   pool_.clear(last);
   --cell.count;
-}
-
-void BroadphaseGrid::compact() {
-  Pool next;
-  next.resize(poolLive_);
-  uint32_t used = 0;
-  auto move = [&](Cell& c) {
-    for (uint32_t i = 0; i < c.count; ++i) {
-      uint32_t from = c.offset + i, to = used + i;
-      next.minX[to] = pool_.minX[from];
-      next.maxX[to] = pool_.maxX[from];
-      next.minY[to] = pool_.minY[from];
-      next.maxY[to] = pool_.maxY[from];
-      next.minZ[to] = pool_.minZ[from];
-      next.maxZ[to] = pool_.maxZ[from];
-      next.layer[to] = pool_.layer[from];
-      next.bits[to] = pool_.bits[from];
-      next.id[to] = pool_.id[from];
-    }
-    c.offset = used;
-    used += c.capacity;
-  };
-  move(always_);
-  for (Cell& c : cells_)
-    move(c);
-  pool_ = std::move(next);
-  poolUsed_ = used;
 }
 
 void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t flags) {

@@ -158,15 +158,13 @@ class BroadphaseGrid {
   void erase(Cell& cell, int id);
   void write(uint32_t at, const Entry& e, uint32_t bits);
   uint32_t find(const Cell& cell, int id) const;
-  void compact();
 
   float originX_ = 0, originZ_ = 0, cell_ = 1, inv_ = 1;
   int nx_ = 0, nz_ = 0;
   std::vector<Cell> cells_;
   Cell always_;
   Pool pool_;
-  uint32_t poolUsed_ = 0;              // copies handed out to cells, dead runs included
-  uint32_t poolLive_ = 0;              // capacity of the runs cells hold now
+  uint32_t poolUsed_ = 0;              // lanes handed out to runs, abandoned ones included
   std::vector<Entry> entries_;         // by id
   std::vector<Placement> placements_;  // by id
   size_t outside_ = 0;
