@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -32,8 +33,6 @@ GameEnvironmentHelper::GameEnvironmentHelper(GameSharedData* shared) : sharedDat
   environmentId_ = environment->instanceId();
   if (environment->childCount() > static_cast<size_t>(GOD_RAY_INDEX))
     godRayId_ = environment->child(GOD_RAY_INDEX)->instanceId();
-  // Off until the level starts it.
-  HideGodRay();
 }
 
 GameEnvironmentHelper::~GameEnvironmentHelper() = default;
@@ -46,14 +45,17 @@ engine::Node* GameEnvironmentHelper::GodRay() const {
   return scene_ && godRayId_ ? scene_->findById(godRayId_) : nullptr;
 }
 
-// The light rays are a particle effect authored to play while its object is
-// active; switching the object keeps this independent of the effect's class.
+engine::ParticleSystem* GameEnvironmentHelper::psGodRay() const {
+  engine::Node* ray = GodRay();
+  return ray ? ray->getComponent<engine::ParticleSystem>() : nullptr;
+}
+
 void GameEnvironmentHelper::ShowGodRay() {
-  if (engine::Node* ray = GodRay()) ray->setActive(true);
+  if (engine::ParticleSystem* rays = psGodRay()) rays->play();
 }
 
 void GameEnvironmentHelper::HideGodRay() {
-  if (engine::Node* ray = GodRay()) ray->setActive(false);
+  if (engine::ParticleSystem* rays = psGodRay()) rays->stop();
 }
 
 }  // namespace tarsel

@@ -2,6 +2,7 @@
 
 namespace engine {
 class Node;
+class ParticleSystem;
 class Scene;
 }  // namespace engine
 
@@ -23,14 +24,17 @@ class GameEnvironmentHelper {
   GameEnvironmentHelper(const GameEnvironmentHelper&) = delete;
   GameEnvironmentHelper& operator=(const GameEnvironmentHelper&) = delete;
 
-  // Start and stop the light rays; nothing without the effect.
+  // Start and stop the light rays (stopped, the rays already out fade on);
+  // nothing without the effect.
   void ShowGodRay();
   void HideGodRay();
 
   // The copy made, or nullptr (also once the scene has deleted it).
   engine::Node* Environment() const;
-  // The light-ray effect's object, or nullptr.
+  // Child GOD_RAY_INDEX of the copy, or nullptr.
   engine::Node* GodRay() const;
+  // The light-ray effect on that child, or nullptr.
+  engine::ParticleSystem* psGodRay() const;
 
   GameSharedData* sharedData = nullptr;
 
@@ -38,7 +42,8 @@ class GameEnvironmentHelper {
   // The scene, not the camera: the camera may be deleted before this object.
   engine::Scene* scene_ = nullptr;
   int environmentId_ = 0;
-  // Instance id of the light-ray object (the particle effect's node).
+  // Instance id of child GOD_RAY_INDEX; looked up each time, since the scene
+  // may delete it before this object goes.
   int godRayId_ = 0;
 };
 

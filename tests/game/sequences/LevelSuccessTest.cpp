@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Clock.h"
 #include "game/Scripts/GameController/FrameListener.h"
@@ -89,6 +90,28 @@ TEST_F(LevelSuccessTest, NoStarEarnedGivesFireworksAndNoStarEffect) {
   for (const engine::Node* effect : vfxStars()->children())
     EXPECT_FALSE(effect->activeSelf()) << effect->name();
   EXPECT_TRUE(watcher.shownAtStep.empty());
+}
+
+TEST_F(LevelSuccessTest, TheLightRaysPlayThroughTheLevelAndStopForTheFireworks) {
+  Play(BoardText(7));
+  const GameEnvironmentHelper& environment = *shared().gameEnvironmentHelper;
+  ASSERT_NE(environment.Environment(), nullptr) << "the shipped biome has its surroundings";
+  EXPECT_EQ(environment.Environment()->parent(), controller->mainCamera);
+  ASSERT_NE(environment.GodRay(), nullptr);
+  EXPECT_EQ(environment.GodRay(), environment.Environment()->child(0));
+  // The effect on child 0, whichever the biome authored (ours when it has none).
+  engine::ParticleSystem* rays = environment.psGodRay();
+  if (!rays) rays = environment.GodRay()->addComponent<engine::ParticleSystem>();
+  rays->stop();
+  controller->ReloadMap(kLevel - 1);
+  EXPECT_TRUE(rays->isEmitting()) << "every level starts them";
+  EnterPlay();
+  shared().fruitsLeft = 0;
+  controller->OnLevelCompleted();
+  host.advanceSeconds(1);
+  EXPECT_TRUE(rays->isEmitting()) << "still the bonus stars' flight";
+  ASSERT_TRUE(host.advanceUntil([&] { return complete().tSuccessFireworksVfxParent; }, 10));
+  EXPECT_FALSE(rays->isEmitting());
 }
 
 TEST_F(LevelSuccessTest, AReloadDuringTheStarsHidesThemAndStartsAfresh) {
