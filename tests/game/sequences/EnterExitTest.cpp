@@ -76,6 +76,22 @@ TEST_F(SequenceFixture, ScreenSizeSetByHandWinsOverTheWindowAndAReloadFramesAgai
   EXPECT_EQ(shared().animatingObjectCount, 0);
 }
 
+TEST_F(SequenceFixture, AReloadDuringTheEnterStartsItAgainAndLeavesNoAnimationBehind) {
+  Play(BoardText(7));
+  host.advanceSeconds(1);
+  EXPECT_TRUE(shared().IsAnyObjectAnimating()) << "nothing judges the board during the enter";
+  controller->ReloadMap(kLevel - 1);
+  host.advanceFrames(1);
+  EXPECT_NEAR(zoom()->Zoom, 2.8f, 1e-3f);
+  EXPECT_EQ(shared().animatingObjectCount, 1);
+  host.advanceSeconds(2.5);
+  EXPECT_FALSE(TouchOn()) << "the first enter's end does not come";
+  EnterPlay();
+  EXPECT_EQ(shared().animatingObjectCount, 0);
+  EXPECT_NEAR(zoom()->Zoom, 1.4f, 1e-4f);
+  EXPECT_TRUE(TouchOn());
+}
+
 TEST_F(SequenceFixture, TheFadeRevealsTheSceneOverOneSecond) {
   Play(BoardText(7));
   EXPECT_NEAR(sequencer()->TransitionAlpha(), 1, 0.02f);
