@@ -668,7 +668,10 @@ bool PhysicsWorld::chainUnchanged(const ReceiverCache& cache, Node* selfNode) co
   // Walks the live chain and only compares the cached pointers with it, so a
   // node deleted since is never touched.
   Node* n = selfNode;
-  for (const ReceiverCache::Link& link : cache.chain) {
+  const size_t length = cache.length;
+  for (size_t i = 0; i < length; ++i) {
+    const ReceiverCache::Link& link =
+        i < ReceiverCache::kNear ? cache.near[i] : cache.deeper[i - ReceiverCache::kNear];
     if (n != link.node || n->componentCount() != link.componentCount) return false;
     size_t count = link.componentCount;
     if (count > 0 && n->component(count - 1) != link.lastComponent) return false;
@@ -678,12 +681,19 @@ bool PhysicsWorld::chainUnchanged(const ReceiverCache& cache, Node* selfNode) co
 }
 
 void PhysicsWorld::resolveReceiver(ReceiverCache& cache, Node* selfNode) {
-  cache.chain.clear();
+  cache.length = 0;
+  cache.deeper.clear();
   cache.behaviours.clear();
   cache.receiver = nullptr;
   for (Node* n = selfNode; n && !cache.receiver; n = n->parent()) {
     size_t count = n->componentCount();
-    cache.chain.push_back({n, count, count ? n->component(count - 1) : nullptr});
+    const ReceiverCache::Link link{n, count, count ? n->component(count - 1) : nullptr};
+    if (cache.length < ReceiverCache::kNear) {
+      cache.near[cache.length] = link;
+    } else {
+      cache.deeper.push_back(link);
+    }
+    ++cache.length;
     for (size_t i = 0; i < count; ++i) {
       Component* c = n->component(i);
       Behaviour* b = asBehaviour(c);

@@ -165,7 +165,12 @@ class PhysicsWorld {
       size_t componentCount;
       Component* lastComponent;
     };
-    std::vector<Link> chain;
+    // The first links sit here so the check before every delivery reads no
+    // other memory; longer chains go on in `deeper`.
+    static constexpr size_t kNear = 3;
+    Link near[kNear];
+    size_t length = 0;
+    std::vector<Link> deeper;
     std::vector<Receiving> behaviours;
     Node* receiver = nullptr;
     bool valid = false;

@@ -202,7 +202,10 @@ TEST_F(ContactEventsTest, EventsGoToTheNearestReceivingNode) {
   Node* root = scene.createNode("Root");
   Node* mid = root->createChild("Mid");
   mid->addComponent<Quiet>();
-  Node* leaf = box("Leaf", {}, {1, 1, 1}, mid);
+  // Plain nodes in between make the chain longer than the links a collider
+  // keeps inline, so changes further up are seen too.
+  Node* inner = mid->createChild("Inner")->createChild("Inner2");
+  Node* leaf = box("Leaf", {}, {1, 1, 1}, inner);
   box("Other", {0.5f, 0, 0});  // no receiver anywhere above it
   root->addComponent<ContactRecorder>(log, "R1");
   root->addComponent<ContactRecorder>(log, "R2");
