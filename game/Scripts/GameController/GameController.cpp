@@ -10,6 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
+#include "game/Monetize/AdController.h"
+#include "game/Scripts/Analytics/FirebaseEvent.h"
 #include "game/Scripts/Entity/DirectionController.h"
 #include "game/Scripts/Entity/RotationController.h"
 #include "game/Scripts/ExtensionMethods/TransformExtensions.h"
@@ -19,6 +21,7 @@
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/MapCenterController.h"
 #include "game/Scripts/GameController/TutorialHelper.h"
+#include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/kit/XConst.h"
 #include "game/level/GameLevel.h"
@@ -79,8 +82,8 @@ void GameController::onStart() {
   sharedData->Reload();
   // Its end is what starts play.
   StartEnterSequence();
-  // Then the developer panel would open in a developer session and the
-  // level-start event go out.
+  // Then the developer panel would open in a developer session.
+  FirebaseEvent::GetInstance().SendLevelStartEvent(playerController->GetCurrentLevelIndex() + 1);
 
   // Once before the first frame (full screen and the reminders come with the
   // platform layer).
@@ -244,8 +247,13 @@ void GameController::ShowLevelSuccessDialog() {
   dialog.totalStars = XConst::MAX_STAR_COUNT;
   dialog.collectedStars = sharedData->GetCollectedStarCount();
   openedDialogs.push_back(dialog);
-  // The HUD will open the dialog with these figures; the interstitial ad and
-  // the level-success event follow once those parts exist.
+  if (sharedData->gameUiHelper)
+    sharedData->gameUiHelper->OnClickSuccess(dialog.totalFruits, dialog.collectedFruits,
+                                             dialog.totalStars, dialog.collectedStars);
+  if (playerController && playerController->IsTutorialFinished())
+    AdController::GetInstance().ShowInterstitial();
+  FirebaseEvent::GetInstance().SendLevelSuccessEvent(sharedData->GetTotalMovesLeft(),
+                                                     sharedData->starsTotal, sharedData->starsLeft);
 }
 
 void GameController::OnLevelFailed() {
@@ -255,8 +263,12 @@ void GameController::OnLevelFailed() {
   dialog.kind = OpenedDialog::Kind::LevelFailed;
   dialog.failReason = failReason;
   openedDialogs.push_back(dialog);
+  if (sharedData->gameUiHelper) sharedData->gameUiHelper->OnClickLevelFailed(failReason);
   sharedData->SetStateFail();
-  // The interstitial ad and the level-fail event follow once those exist.
+  if (playerController && playerController->IsTutorialFinished() &&
+      !playerController->IsPlayerPurchased())
+    AdController::GetInstance().ShowInterstitial();
+  FirebaseEvent::GetInstance().SendLevelFailEvent();
 }
 
 void GameController::ReloadMap(int level) {
@@ -307,11 +319,11 @@ void GameController::ReloadMap(int level) {
   sharedData->SetStatePlaying();
   // Its end switches touch back on.
   StartEnterSequence();
-  // Then the HUD rebuilds its widgets and dialogs (to come with the HUD).
+  if (sharedData->gameUiHelper) sharedData->gameUiHelper->InitUi();
   // sound: resume the music
   if (sharedData->levelCompleteHelper) sharedData->levelCompleteHelper->Init();
   sharedData->Reload();
-  // The level-start event would go out here.
+  FirebaseEvent::GetInstance().SendLevelStartEvent(level + 1);
 }
 
 void GameController::Clear(engine::Node* t) {

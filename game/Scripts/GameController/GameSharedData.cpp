@@ -87,7 +87,8 @@ void GameSharedData::onUpdate() {
   // failure (the fruit may land after the moves ran out).
   if ((IsStateSuccess() || IsStateFail()) && fruitsLeft <= 0) SetStateSuccess();
   UpdateLevelFailControl(FrameDeltaTime());
-  // Then the back key closes the HUD's top dialog; the HUD is not built yet.
+  // Every frame the device's back key is held, the top dialog closes.
+  if (backKeyHeld && gameUiHelper) gameUiHelper->OnClickMenuClose();
 }
 
 void GameSharedData::onFixedUpdate() {

@@ -209,6 +209,8 @@ class GameSharedData {
   float failedControlTimeLeft = 0;
   int32_t movesLeft = 0;
   int32_t bonusMovesLeft = 0;
+  // Set by the host while the device's back key (Escape) is down.
+  bool backKeyHeld = false;
 
  private:
   GameSharedData() = default;
