@@ -3,6 +3,7 @@
 #include "engine/resources/MemberReader.h"
 #include "engine/scene/Node.h"
 #include "game/Scripts/GameController/GameController.h"
+#include "game/kit/KitComponents.h"
 
 namespace tarsel {
 namespace {
@@ -25,6 +26,8 @@ engine::ComponentRegistry::Reader plainReader() {
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add("GameController", plainReader<GameController>());
+  // The kit's widgets: touch helpers, size modifier, frame-time overlay.
+  registerKitComponents(registry);
 }
 
 }  // namespace tarsel

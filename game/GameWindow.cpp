@@ -7,12 +7,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "game/GameComponents.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/Menu/MarketSettings.h"
 #include "game/kit/XConst.h"
 #include "game/level/LevelUtils.h"
 #include "game/profile/PlayerController.h"
@@ -59,6 +61,8 @@ GameWindow::GameWindow(Options options)
 }
 
 GameWindow::~GameWindow() {
+  // The system clipboard goes with the window.
+  if (app_ && app_->ok()) engine::PlatformServices::shared().clipboard().setBackend({}, {});
   // The scene's components may still talk to services while they go.
   runtime_.scene().clear();
 }
@@ -91,6 +95,12 @@ bool GameWindow::start(std::string* error) {
     return false;
   }
   resize(app_->framebufferSize());
+  engine::PlatformServices& services = engine::PlatformServices::shared();
+  services.store().setPrices(MarketSettings::FromEnvironment().StandInPrices());
+  engine::WindowedApp* window = app_.get();
+  services.clipboard().setBackend(
+      [window] { return window->clipboardText(); },
+      [window](const std::string& text) { window->setClipboardText(text); });
   runtime_.setDrawHook([this] { drawFrame(); });
   return true;
 }
@@ -110,6 +120,8 @@ void GameWindow::run() {
   while (!app_->shouldClose()) {
     double dt = app_->frameSeconds(runtime_.clock());
     app_->pollEvents(runtime_);
+    // Answers of the device services (ads, store, reminders) arrive here.
+    engine::PlatformServices::shared().pump(dt);
     runtime_.frame(static_cast<float>(dt));
     app_->present(runtime_.clock());
   }
@@ -137,6 +149,7 @@ bool GameWindow::screenshot(double seconds, const std::string& pngPath, std::str
   double elapsed = 0;
   const double period = runtime_.clock().targetFramePeriod();
   while (elapsed < seconds - 1e-9) {
+    engine::PlatformServices::shared().pump(period);
     runtime_.frame(static_cast<float>(period));
     elapsed += period;
   }

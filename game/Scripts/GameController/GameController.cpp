@@ -23,6 +23,8 @@
 #include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#include "game/kit/AmbienceHelper.h"
+#include "game/kit/SfxHelper.h"
 #include "game/kit/XConst.h"
 #include "game/level/GameLevel.h"
 #include "game/level/LevelUtils.h"
@@ -208,7 +210,8 @@ void GameController::OnLevelCompleted() {
     return;
   }
   SetTouchEnabled(false);
-  // sound: pause the music; LevelSuccess (XConst::PATH_AUDIO_GAME_SUCCESS)
+  if (sharedData->ambienceHelper) sharedData->ambienceHelper->PauseMusic();
+  if (sharedData->sfxHelper) sharedData->sfxHelper->PlayLevelSuccess();
   if (sharedData->levelCompleteHelper) {
     sharedData->levelCompleteHelper->OnLevelComplete([this] { OnLevelCompleteSequenceFinished(); });
   } else {
@@ -320,7 +323,7 @@ void GameController::ReloadMap(int level) {
   // Its end switches touch back on.
   StartEnterSequence();
   if (sharedData->gameUiHelper) sharedData->gameUiHelper->InitUi();
-  // sound: resume the music
+  if (sharedData->ambienceHelper) sharedData->ambienceHelper->ResumeMusic();
   if (sharedData->levelCompleteHelper) sharedData->levelCompleteHelper->Init();
   sharedData->Reload();
   FirebaseEvent::GetInstance().SendLevelStartEvent(level + 1);

@@ -14,6 +14,7 @@
 #include "game/collectibles/PlantController.h"
 #include "game/collectibles/ResourceBoardController.h"
 #include "game/collectibles/StarController.h"
+#include "game/kit/SfxHelper.h"
 #include "game/kit/XConst.h"
 
 namespace tarsel {
@@ -105,7 +106,7 @@ void GameLevelCompleteHelper::onFixedUpdate() {
   if (tSuccessStarVfxParent &&
       static_cast<size_t>(currentStarIndex) < tSuccessStarVfxParent->childCount())
     tSuccessStarVfxParent->child(static_cast<size_t>(currentStarIndex))->setActive(true);
-  // sound: StarPick (XConst::PATH_AUDIO_STAR_PICK)
+  if (sharedData && sharedData->sfxHelper) sharedData->sfxHelper->PlayStarPick();
   currentStateTimeLeft = XConst::DURATION_ANIM_LEVEL_SUCCESS_STAR_SPAWN;
   ++currentStarIndex;
   if (currentStarIndex >= collectedStarCount) currentState = STATE_FINISHED;

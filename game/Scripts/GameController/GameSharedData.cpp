@@ -21,6 +21,8 @@
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/collectibles/PlantController.h"
+#include "game/kit/AmbienceHelper.h"
+#include "game/kit/SfxHelper.h"
 #include "game/kit/XConst.h"
 #include "game/level/GameLevel.h"
 #include "game/level/PrefabHelper.h"
@@ -46,6 +48,16 @@ GameSharedData::GameSharedData(GameController* gameController, PlayerController*
   // come with the sound players), the environment, (the lists and maps,
   // already empty), the life status checker (to come), the enter/exit
   // sequencer, then the HUD.
+  engine::Node* audioHolder = gameController ? gameController->tAudioHolder : nullptr;
+  if (audioHolder) {
+    ownedAmbienceHelper_ = std::make_unique<AmbienceHelper>(
+        false, audioHolder, playerController, playerSettings,
+        gameController && gameController->gameLevel ? gameController->gameLevel->biomeType
+                                                    : BiomeTypeEnum::DEFAULT);
+    ambienceHelper = ownedAmbienceHelper_.get();
+    ownedSfxHelper_ = std::make_unique<SfxHelper>(audioHolder, playerSettings, true);
+    sfxHelper = ownedSfxHelper_.get();
+  }
   ownedGameEnvironmentHelper_ = std::make_unique<GameEnvironmentHelper>(this);
   gameEnvironmentHelper = ownedGameEnvironmentHelper_.get();
   ownedGameEnterExitHelper_ = std::make_unique<GameEnterExitHelper>(this, mainCamera, canvas);
@@ -185,6 +197,7 @@ void GameSharedData::OnFinishEnterAnimation() {
   ResetSelections();
   if (gameController) gameController->SetTouchEnabled(true);
   if (tutorialHelper) tutorialHelper->ShowLevelStartHand();
+  if (gameUiHelper) gameUiHelper->OnFinishEnterAnimation();
   // Still to come: the interstitial and banner ads once the tutorial is over
   // for a player who bought nothing, and the HUD's own end-of-enter step.
 }
@@ -271,6 +284,7 @@ void GameSharedData::Reload() {
   // Then the frame listeners, each once, in this order: the HUD, the life
   // status checker, the tutorial hand, the level-complete sequencer and the
   // life-gain animation (those not built yet are skipped).
+  if (gameUiHelper) gameUiHelper->InitUi();
   if (gameEnvironmentHelper) gameEnvironmentHelper->ShowGodRay();
   if (gameUiHelper) gameUiHelper->gameUiCollectiblesHelper->Reset();
   AddFrameListener(gameUiHelper);

@@ -223,6 +223,8 @@ class GameSharedData {
 
   // Owners of the in-game components that exist so far (the fields above
   // point into them).
+  std::unique_ptr<AmbienceHelper> ownedAmbienceHelper_;
+  std::unique_ptr<SfxHelper> ownedSfxHelper_;
   std::unique_ptr<GameEnvironmentHelper> ownedGameEnvironmentHelper_;
   std::unique_ptr<GameEnterExitHelper> ownedGameEnterExitHelper_;
   std::unique_ptr<GameUiHelper> ownedGameUiHelper_;

@@ -92,13 +92,15 @@ class ControlsFixture : public ::testing::Test {
     ASSERT_NE(controller, nullptr);
     host.advanceFrames(1);  // the controller's start-up
     ASSERT_NE(controller->sharedData, nullptr);
-    ASSERT_TRUE(shared().IsCurrentStatePlaying());
+    // Play begins when the level's opening camera move ends.
+    ASSERT_TRUE(host.advanceUntil([this] { return shared().IsCurrentStatePlaying(); }, 5));
   }
   // Another level in the same scene, as restart and next level do.
   void Reload(int number, const std::string& text) {
     levels_[std::string(LevelUtils::LEVEL_PATH) + std::to_string(number)] = text;
     controller->ReloadMap(number - 1);
     host.advanceFrames(1);
+    ASSERT_TRUE(host.advanceUntil([this] { return !shared().IsAnyObjectAnimating(); }, 5));
   }
 
   GameSharedData& shared() { return *controller->sharedData; }

@@ -42,7 +42,8 @@ TEST(TarselSimTest, ReportsTheBoardOfAFiveByFiveLevel) {
   EXPECT_EQ(report["platforms"], 25);
   EXPECT_EQ(report["walls"], 24);
   EXPECT_EQ(report["maxPossibleLiquidFallCount"], 48);
-  EXPECT_EQ(report["state"], "STATE_PLAYING");
+  // Half a second in, the level's opening camera move is still running.
+  EXPECT_EQ(report["state"], "STATE_INTRO");
   EXPECT_EQ(report["movesLeft"], 3);
   EXPECT_EQ(report["bonusMovesLeft"], 3) << "no star on the board: three bonus moves";
   EXPECT_EQ(report["starsTotal"], 0);
