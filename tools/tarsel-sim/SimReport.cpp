@@ -1,5 +1,13 @@
 #include "tools/tarsel-sim/SimReport.h"
 
+#include <optional>
+#include <string>
+
+#include "game/Scripts/GameController/Ui/GameUiHelper.h"
+#include "game/profile/LevelStats.h"
+#include "game/profile/PlayerController.h"
+#include "tools/tarsel-sim/DialogPresser.h"
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -153,7 +161,8 @@ nlohmann::ordered_json requirementsOf(const EntityController& e) {
 
 }  // namespace
 
-nlohmann::ordered_json buildSimReport(const GameController& controller, double simSeconds) {
+nlohmann::ordered_json buildSimReport(const GameController& controller, double simSeconds,
+                                      int playedLevelIndex) {
   nlohmann::ordered_json report;
   const GameSharedData* shared = controller.sharedData.get();
   const GameLevel* level = controller.gameLevel.get();
@@ -231,6 +240,25 @@ nlohmann::ordered_json buildSimReport(const GameController& controller, double s
   }
   report["dialog"] = controller.openedDialogs.empty() ? nlohmann::ordered_json()
                                                       : dialogOf(controller.openedDialogs.back());
+  const std::string open = openDialogName(controller);
+  report["openDialog"] = open.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(open);
+  if (PlayerController* profile = controller.playerController) {
+    // Numbers from 1, as the player sees them.
+    report["profileLevel"] = profile->GetCurrentLevelIndex() + 1;
+    report["lives"] = profile->GetPlayerLife().remainingLife;
+    report["coins"] = profile->GetInventory().coins;
+    std::optional<LevelStats> stats;
+    if (playedLevelIndex >= 0) stats = profile->GetLevelStats(playedLevelIndex);
+    report["levelResult"] = stats ? nlohmann::ordered_json{{"totalFruits", stats->totalFruits},
+                                                           {"fruits", stats->fruits},
+                                                           {"totalStars", stats->totalStars},
+                                                           {"star", stats->star}}
+                                  : nlohmann::ordered_json();
+  }
+  const GameUiHelper* hud = shared ? shared->gameUiHelper : nullptr;
+  report["leftForScene"] = hud && !hud->requestedScene.empty()
+                               ? nlohmann::ordered_json(hud->requestedScene)
+                               : nlohmann::ordered_json();
   report["simSeconds"] = simSeconds;
   return report;
 }

@@ -1,11 +1,15 @@
 // tarsel-sim: plays a level without a window and prints what happened as JSON.
 //
 //   tarsel-sim --level N | --level-file PATH [--moves "x,z:cw 3,1:+x ..."]
-//              [--data-dir DIR] [--seed S] [--seconds T]
+//              [--data-dir DIR] [--seed S] [--seconds T] [--then BUTTON ...]
+//
+// Each --then names a button the player presses once the outcome is in
+// (e.g. "BtnNextLevel", "BtnRestartLevel", "BtnTryAgain"), in order; after
+// each press the run waits for the next dialog or a board at rest.
 //
 // Exit status: 0 after a run, 2 when the level cannot be played (no such
-// level, malformed file, bad arguments), 3 when the game refused a move (the
-// report so far is still printed).
+// level, malformed file, bad arguments), 3 when the game refused a move or a
+// --then button could not be pressed (the report so far is still printed).
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/HeadlessHost.h"
 #include "engine/core/Log.h"
@@ -24,6 +29,7 @@
 #include "game/level/GameLevelJson.h"
 #include "game/level/LevelUtils.h"
 #include "game/profile/PlayerController.h"
+#include "tools/tarsel-sim/DialogPresser.h"
 #include "tools/tarsel-sim/MovePlayer.h"
 #include "tools/tarsel-sim/SimReport.h"
 
@@ -38,6 +44,7 @@ struct Options {
   // dialog opens, the moment the player sees the outcome.
   double seconds = 30.0;
   std::string moves;
+  std::vector<std::string> presses;
 };
 
 constexpr int kExitUnplayable = 2;
@@ -50,7 +57,7 @@ int fail(const std::string& message) {
 
 const char* kUsage =
     "usage: tarsel-sim (--level N | --level-file PATH) [--moves \"x,z:cw x,z:+x ...\"] "
-    "[--data-dir DIR] [--seed S] [--seconds T]";
+    "[--data-dir DIR] [--seed S] [--seconds T] [--then BUTTON ...]";
 
 std::optional<std::string> parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -69,6 +76,9 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
         o.levelFile = *v;
       } else if (arg == "--moves" && (v = value())) {
         o.moves = *v;
+      } else if (arg == "--then" && (v = value())) {
+        if (v->empty()) return "--then takes a button name";
+        o.presses.push_back(*v);
       } else if (arg == "--data-dir" && (v = value())) {
         o.dataDir = *v;
       } else if (arg == "--seed" && (v = value())) {
@@ -158,19 +168,31 @@ int main(int argc, char** argv) {
   GameController* controller = root ? root->getComponentInChildren<GameController>(true) : nullptr;
   if (!controller) return fail("the gameplay scene has no GameController");
 
+  const int playedLevelIndex = levelIndex;
+  auto report = [&] {
+    return buildSimReport(*controller, host.elapsedSeconds(), playedLevelIndex).dump(2);
+  };
   // The first frame starts the scene: the controller builds the board.
   host.advanceFrames(1);
   MovePlayer player(host, *controller);
   if (!moves->empty()) player.waitUntilStill();
   for (const SimMove& move : *moves) {
     if (auto refusal = player.play(move)) {
-      std::printf("%s\n", buildSimReport(*controller, host.elapsedSeconds()).dump(2).c_str());
+      std::printf("%s\n", report().c_str());
       std::fprintf(stderr, "tarsel-sim: move '%s' refused: %s\n", move.text.c_str(),
                    refusal->c_str());
       return kExitMoveRefused;
     }
   }
   host.advanceUntil([&] { return !controller->openedDialogs.empty(); }, opt.seconds);
-  std::printf("%s\n", buildSimReport(*controller, host.elapsedSeconds()).dump(2).c_str());
+  DialogPresser presser(host, *controller);
+  for (const std::string& button : opt.presses) {
+    if (auto problem = presser.press(button, opt.seconds)) {
+      std::printf("%s\n", report().c_str());
+      std::fprintf(stderr, "tarsel-sim: --then '%s': %s\n", button.c_str(), problem->c_str());
+      return kExitMoveRefused;
+    }
+  }
+  std::printf("%s\n", report().c_str());
   return 0;
 }

@@ -1,0 +1,125 @@
+#include "tools/tarsel-sim/DialogPresser.h"
+
+#include <functional>
+
+#include "engine/app/HeadlessHost.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/OpacityGroup.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Scripts/Entity/DirectionController.h"
+#include "game/Scripts/Entity/RotationController.h"
+#include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/GameController/Ui/GameUiHelper.h"
+#include "game/Scripts/GameController/Ui/LevelSuccessDialog.h"
+
+namespace tarsel {
+namespace {
+
+// The front-most (last drawn) shown button of that name.
+engine::Button* findShownButton(engine::Node* node, const std::string& name) {
+  if (!node || !node->activeInHierarchy()) return nullptr;
+  engine::Button* found = nullptr;
+  if (node->name() == name) found = node->getComponent<engine::Button>();
+  for (engine::Node* child : node->children())
+    if (engine::Button* b = findShownButton(child, name)) found = b;
+  return found;
+}
+
+// The opacity the widget is drawn with: every group above it multiplies in.
+float shownAlpha(const engine::Node* node) {
+  float alpha = 1;
+  for (; node; node = node->parent())
+    if (const auto* group = node->getComponent<engine::OpacityGroup>()) alpha *= group->alpha;
+  return alpha;
+}
+
+bool countingUp(const GameUiHelper* hud) {
+  return hud && hud->currentMenu == GameUiHelper::MENU_SUCCESS && hud->levelSuccessDialog &&
+         hud->levelSuccessDialog->currentState != LevelSuccessDialog::STATE_READY;
+}
+
+}  // namespace
+
+std::string openDialogName(const GameController& controller) {
+  const GameUiHelper* hud = controller.sharedData ? controller.sharedData->gameUiHelper : nullptr;
+  if (!hud) return "";
+  switch (hud->currentMenu) {
+    case GameUiHelper::MENU_MARKET:
+      return "MenuMarket";
+    case GameUiHelper::MENU_LEVEL_FAILEED:
+      return "DialogLevelFailed";
+    case GameUiHelper::MENU_NO_LIFE:
+      return "MenuNoLife";
+    case GameUiHelper::MENU_SUCCESS:
+      return "DialogLevelSuccess";
+    case GameUiHelper::MENU_CONFIRM_EXIT:
+      return "DialogConfirmExit";
+    case GameUiHelper::MENU_MESSAGE:
+      return "MessageDialog";
+    default:
+      return "";
+  }
+}
+
+std::optional<std::string> DialogPresser::press(const std::string& buttonName, double maxSeconds) {
+  GameSharedData* shared = controller_.sharedData.get();
+  GameUiHelper* hud = shared ? shared->gameUiHelper : nullptr;
+  if (!hud) return "there is no interface";
+  engine::UiSystem& ui = host_.runtime().ui();
+  engine::Button* button = nullptr;
+  // Fades and the count-up run first; a player presses once it has settled.
+  host_.advanceUntil(
+      [&] {
+        button = findShownButton(controller_.canvas, buttonName);
+        return button && button->isInteractable() && !countingUp(hud) &&
+               shownAlpha(button->node()) >= 1.0f && ui.screenCorners(*button->node());
+      },
+      maxSeconds);
+  if (!button) return "no button '" + buttonName + "' on screen";
+  auto corners = ui.screenCorners(*button->node());
+  if (!corners) return "button '" + buttonName + "' is not laid out";
+  engine::Vec2 centre = ((*corners)[0] + (*corners)[2]) * 0.5f;
+
+  bool clicked = false;
+  engine::ListenerHandle probe = button->addClickListener([&clicked] { clicked = true; });
+  const size_t dialogsBefore = controller_.openedDialogs.size();
+  const int32_t menuBefore = hud->currentMenu;
+  const int32_t stateBefore = shared->GetCurrentState();
+  host_.tap(centre);
+  probe.remove();
+  // A press that reloads the board rebuilds the dialogs, which drops every
+  // listener of the button, the probe too, before the probe is reached.
+  const bool answered = clicked || hud->currentMenu != menuBefore ||
+                        shared->GetCurrentState() != stateBefore || !hud->requestedScene.empty();
+  if (!answered) return "button '" + buttonName + "' did not take the tap";
+
+  // Then whatever comes of it: another dialog, leaving the scene, or a board
+  // at rest and in play.
+  constexpr double kSettleSeconds = 0.1;
+  double stillSince = -1;
+  host_.advanceUntil(
+      [&] {
+        if (controller_.openedDialogs.size() > dialogsBefore) return true;
+        if (!hud->requestedScene.empty()) return true;
+        if (hud->currentMenu != GameUiHelper::MENU_MAIN && hud->currentMenu != menuBefore)
+          return true;
+        const bool busy =
+            shared->IsAnyObjectAnimating() ||
+            (shared->rotationController && shared->rotationController->IsRotating()) ||
+            (shared->directionController && shared->directionController->IsMoving());
+        if (busy || !shared->IsCurrentStatePlaying() ||
+            hud->currentMenu != GameUiHelper::MENU_MAIN) {
+          stillSince = -1;
+          return false;
+        }
+        if (stillSince < 0) stillSince = host_.elapsedSeconds();
+        return host_.elapsedSeconds() - stillSince >= kSettleSeconds;
+      },
+      maxSeconds);
+  return std::nullopt;
+}
+
+}  // namespace tarsel
