@@ -15,6 +15,7 @@
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/LevelFailedDialog.h"
+#include "game/Scripts/GameController/Ui/GameUiPanels.h"
 #include "game/Scripts/GameController/Ui/LevelSuccessDialog.h"
 #include "game/Scripts/Utils/AnimHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
@@ -68,10 +69,19 @@ GameUiHelper::GameUiHelper(GameSharedData* shared, engine::Node* collectionTouch
     imgBlurCanvasGroup = imgBlurBg->getComponent<engine::OpacityGroup>();
     if (!imgBlurCanvasGroup) imgBlurCanvasGroup = imgBlurBg->addComponent<engine::OpacityGroup>();
   }
+  gameUiPanels = std::make_unique<GameUiPanels>(*this);
   InitUi();
 }
 
 GameUiHelper::~GameUiHelper() = default;
+
+void GameUiHelper::RefreshLifeStatusChecker() {
+  if (gameUiPanels) gameUiPanels->RefreshLifeStatusChecker();
+}
+
+void GameUiHelper::OnGainLife() {
+  if (gameUiPanels) gameUiPanels->OnGainLife();
+}
 
 void GameUiHelper::FillFromTemplate(engine::Node* dialog, std::string_view path) {
   // A scene may author the dialog in place; only an empty object is filled.

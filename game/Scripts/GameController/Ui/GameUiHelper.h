@@ -24,6 +24,7 @@ class TweenAnimation;
 namespace tarsel {
 
 class GameSharedData;
+class GameUiPanels;
 class LevelFailedDialog;
 class LevelSuccessDialog;
 class PostprocessingBlur;
@@ -108,6 +109,9 @@ class GameUiHelper : public FrameListener, public ChildMenuListener, public Mess
   // one) for the menu scene and notes the request.
   void LoadMenuScene() override;
   void SetMenuPanel(int32_t menuId, MenuPanel panel);
+  // The life display reads the profile again / the hearts fly to it.
+  void RefreshLifeStatusChecker() override;
+  void OnGainLife() override;
   void onUpdate() override;
 
   int32_t currentMenu = MENU_MAIN;
@@ -128,6 +132,9 @@ class GameUiHelper : public FrameListener, public ChildMenuListener, public Mess
 
   // Stars, fruit and bonus stars.
   std::unique_ptr<GameUiCollectiblesHelper> gameUiCollectiblesHelper;
+  // Life display, hint, settings, exit confirmation, no-lives and market
+  // dialogs, ad screen: built once, kept across reloads.
+  std::unique_ptr<GameUiPanels> gameUiPanels;
 
   GameSharedData* sharedData = nullptr;
   engine::Node* tCollectionTouchLayer = nullptr;
