@@ -850,13 +850,14 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float max
   Vec3 bestNormal;
   grid_.raycast(origin, dir, maxDistance, [&](const BroadphaseGrid::Entry& e) {
     if (!(e.layerBit & layerMask) || (e.flags & skip)) return best;
-    float t;
-    Vec3 n;
-    if (!rayHits(e, origin, dir, inv, best, t, n)) return best;
-    // Found again in another cell: the same answer as before.
+    // Met again in another cell: the best distance has only shrunk since, so
+    // the answer cannot be better than before.
     Proxy& p = proxies_[e.id];
     if (p.stamp == stamp) return best;
     p.stamp = stamp;
+    float t;
+    Vec3 n;
+    if (!rayHits(e, origin, dir, inv, best, t, n)) return best;
     if (bestSlot < 0 || t < best || e.id < bestSlot) {
       best = t;
       bestSlot = e.id;
