@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -13,8 +14,8 @@
 namespace tarsel {
 namespace {
 
-// Copies what an icon is made of. Icons carry an image and nothing else the
-// game reads; other components are not copied.
+// Copies what an icon is made of: the image the game reads its colour from
+// and the meshes that draw it on the board. Other components are not copied.
 engine::Node* copyTree(const engine::Node& source, engine::Node* parent, engine::Scene& scene) {
   engine::Node* copy =
       parent ? parent->createChild(source.name()) : scene.createNode(source.name());
@@ -28,6 +29,19 @@ engine::Node* copyTree(const engine::Node& source, engine::Node* parent, engine:
     copied->color = image->color;
     copied->sprite = image->sprite;
     copied->raycastTarget = image->raycastTarget;
+  }
+  if (const auto* mesh = source.getComponent<engine::MeshRenderer>()) {
+    auto* copied = copy->addComponent<engine::MeshRenderer>();
+    copied->mesh = mesh->mesh;
+    copied->color = mesh->color;
+    copied->shader = mesh->shader;
+    copied->emission = mesh->emission;
+    copied->floatParams = mesh->floatParams;
+    copied->colorParams = mesh->colorParams;
+    copied->castShadows = mesh->castShadows;
+    copied->receiveShadows = mesh->receiveShadows;
+    copied->visible = mesh->visible;
+    copied->setEnabled(mesh->enabled());
   }
   for (size_t i = 0; i < source.childCount(); ++i)
     copyTree(*source.child(i), copy, scene);

@@ -87,7 +87,7 @@ void WaterSourceController::BuildPiece(engine::Node* piece, std::string_view nam
 void WaterSourceController::OnFixedUpdateEnding() {
   GameSharedData* shared = Shared();
   if (transformBoard && shared && shared->mainCamera)
-    transformBoard->setRotation(shared->mainCamera->rotation());
+    transformBoard->lookAt(shared->mainCamera->position());
   // isCollidingWithAnything still holds the last step's contacts here.
   if (currentState == STATE_GONE && !isCollidingWithAnything) {
     isSpawnTriggeredManually = true;
