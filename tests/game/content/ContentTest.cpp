@@ -648,13 +648,16 @@ TEST_F(ContentTest, GameSceneHoldsEveryObjectTheControllerLooksUp) {
   EXPECT_FALSE(direction->activeSelf());
   EXPECT_FALSE(rotation->activeSelf());
 
-  // The camera hangs behind and above the pivot and looks at it.
+  // The camera hangs behind and above the pivot and looks down past it at
+  // the board's middle, which lies 3 below the pivot.
   engine::Node* pivot = root->findDescendant(XConst::GO_MAP_CENTER);
   engine::Node* camera = pivot->findDescendant(XConst::GO_MAIN_CAMERA);
-  const Vec3 toPivot = pivot->position() - camera->position();
   EXPECT_GT(camera->position().y, pivot->position().y);
   EXPECT_LT(camera->position().z, pivot->position().z);
-  EXPECT_GT(Vec3::dot(camera->forward(), toPivot.normalized()), 0.999f);
+  const Vec3 from = camera->position(), ahead = camera->forward();
+  ASSERT_LT(ahead.y, 0);
+  const Vec3 onBoard = from + ahead * ((pivot->position().y - 3 - from.y) / ahead.y);
+  EXPECT_LT(Vec3::distance(onBoard, pivot->position() - Vec3{0, 3, 0}), 1.0f);
 }
 
 }  // namespace

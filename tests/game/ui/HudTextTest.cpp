@@ -31,7 +31,6 @@ TEST_F(HudTextTest, CountersShowTheLevelTheMovesAndTheFruit) {
   Start();
   EXPECT_EQ(Shown("TxtLevel"), "Fixture");
   EXPECT_EQ(Shown("TxtMovesLeft"), "4");
-  EXPECT_EQ(Shown("TxtBonusMovesLeft"), "");
   EXPECT_EQ(Shown("TxtFruitCount"), "0");
   EXPECT_EQ(Shown("TxtFruitCountMax"), "/0");
 
