@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/math/Random.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
@@ -41,8 +40,7 @@ bool soundDeviceLikely() {
 
 // Offscreen pictures stay silent; the window plays through the sound device.
 GameWindow::GameWindow(Options options)
-    : runtime_(engine::Runtime::Options{{}, options.visible && soundDeviceLikely()}) {
-  engine::Random::seed(options.seed);
+    : host_(engine::Runtime::Options{{}, options.visible && soundDeviceLikely()}, options.seed) {
   app_ = std::make_unique<engine::WindowedApp>(
       engine::WindowedApp::Options{options.width, options.height, "Tarsel", options.visible});
   if (!app_->ok()) {
@@ -64,7 +62,7 @@ GameWindow::~GameWindow() {
   // The system clipboard goes with the window.
   if (app_ && app_->ok()) engine::PlatformServices::shared().clipboard().setBackend({}, {});
   // The scene's components may still talk to services while they go.
-  runtime_.scene().clear();
+  runtime().scene().clear();
 }
 
 bool GameWindow::start(std::string* error) {
@@ -72,7 +70,7 @@ bool GameWindow::start(std::string* error) {
     if (error) *error = error_;
     return false;
   }
-  engine::Resources& resources = runtime_.resources();
+  engine::Resources& resources = runtime().resources();
   registerGameComponents(resources.components());
   LevelUtils::TextProvider shipped = LevelUtils::FromResources(resources);
   if (levelText_.empty()) {
@@ -87,8 +85,8 @@ bool GameWindow::start(std::string* error) {
           return shipped(p);
         });
   }
-  if (!runtime_.loadScene(XConst::SCENE_GAMEPLAY, error)) return false;
-  engine::Node* root = runtime_.scene().find(GameController::GO_ROOT);
+  if (!runtime().loadScene(XConst::SCENE_GAMEPLAY, error)) return false;
+  engine::Node* root = runtime().scene().find(GameController::GO_ROOT);
   controller_ = root ? root->getComponentInChildren<GameController>(true) : nullptr;
   if (!controller_) {
     if (error) *error = "the gameplay scene has no GameController";
@@ -101,29 +99,29 @@ bool GameWindow::start(std::string* error) {
   services.clipboard().setBackend(
       [window] { return window->clipboardText(); },
       [window](const std::string& text) { window->setClipboardText(text); });
-  runtime_.setDrawHook([this] { drawFrame(); });
   return true;
 }
 
 void GameWindow::resize(engine::Vec2 pixels) {
   if (renderer_) renderer_->resize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
-  if (engine::Camera* camera = runtime_.mainCamera()) camera->setViewportSize(pixels);
-  runtime_.ui().setScreenSize(pixels);
+  if (engine::Camera* camera = runtime().mainCamera()) camera->setViewportSize(pixels);
+  runtime().ui().setScreenSize(pixels);
 }
 
 void GameWindow::drawFrame() {
   if (renderer_)
-    renderer_->render(runtime_.scene(), runtime_.mainCamera(), &runtime_.ui().drawList());
+    renderer_->render(runtime().scene(), runtime().mainCamera(), &runtime().ui().drawList());
 }
 
 void GameWindow::run() {
+  runtime().setDrawHook([this] { drawFrame(); });
   while (!app_->shouldClose()) {
-    double dt = app_->frameSeconds(runtime_.clock());
-    app_->pollEvents(runtime_);
+    double dt = app_->frameSeconds(runtime().clock());
+    app_->pollEvents(runtime());
     // Answers of the device services (ads, store, reminders) arrive here.
     engine::PlatformServices::shared().pump(dt);
-    runtime_.frame(static_cast<float>(dt));
-    app_->present(runtime_.clock());
+    runtime().frame(static_cast<float>(dt));
+    app_->present(runtime().clock());
   }
 }
 
@@ -146,15 +144,12 @@ void GameWindow::onKey(engine::KeyPress key) {
 }
 
 bool GameWindow::screenshot(double seconds, const std::string& pngPath, std::string* error) {
-  double elapsed = 0;
-  const double period = runtime_.clock().targetFramePeriod();
-  while (elapsed < seconds - 1e-9) {
+  const double period = runtime().clock().targetFramePeriod();
+  for (double end = host_.elapsedSeconds() + seconds - 1e-9; host_.elapsedSeconds() < end;) {
     engine::PlatformServices::shared().pump(period);
-    runtime_.frame(static_cast<float>(period));
-    elapsed += period;
+    host_.advanceFrames(1);
   }
-  // One more frame so the picture shows the state after the last step.
-  runtime_.frame(static_cast<float>(period));
+  drawFrame();
   engine::CapturedImage image;
   if (!renderer_ || !renderer_->capture(image)) {
     if (error) *error = "the frame could not be read back";

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/HeadlessHost.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/WindowedApp.h"
 
@@ -39,12 +40,14 @@ class GameWindow {
   bool start(std::string* error);
   // Runs until the window closes.
   void run();
-  // Plays `seconds` of game time at the target frame period (as fast as the
-  // machine draws), then writes the last frame to `pngPath`.
+  // Plays `seconds` of game time on the virtual clock (as fast as the
+  // machine can), then draws one frame and writes it to `pngPath`.
   bool screenshot(double seconds, const std::string& pngPath, std::string* error);
 
   GameController* controller() const { return controller_; }
-  engine::Runtime& runtime() { return runtime_; }
+  engine::Runtime& runtime() { return host_.runtime(); }
+  // The virtual-clock host the screenshots play on (moves are tapped through it).
+  engine::HeadlessHost& host() { return host_; }
   engine::Renderer* renderer() const { return renderer_.get(); }
 
  private:
@@ -53,7 +56,7 @@ class GameWindow {
   void resize(engine::Vec2 pixels);
 
   std::unique_ptr<engine::WindowedApp> app_;
-  engine::Runtime runtime_;
+  engine::HeadlessHost host_;
   std::unique_ptr<engine::Renderer> renderer_;
   GameController* controller_ = nullptr;
   std::string error_;

@@ -1,11 +1,12 @@
 // tarsel: the game.
 //
 //   tarsel [--level N | --level-file PATH] [--data-dir DIR] [--seed S] [--size WxH]
-//          [--screenshot FILE.png --after SECONDS]
+//          [--screenshot FILE.png [--moves "x,z:cw ..."] --after SECONDS]
 //
 // Opens the window on the profile's current level (or level N, which becomes
 // the current one). With --screenshot it renders offscreen for SECONDS of game
-// time, saves the frame and exits. Without a display it says so and plays the
+// time (after playing the moves, as the headless player does), saves the
+// frame and exits. Without a display it says so and plays the
 // level with the headless player instead.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "game/GameWindow.h"
 #include "game/level/GameLevelJson.h"
 #include "game/profile/PlayerController.h"
+#include "tools/tarsel-sim/MovePlayer.h"
 
 namespace {
 
@@ -34,12 +36,13 @@ struct Options {
   int height = 960;
   std::string screenshot;
   std::string levelFile;
+  std::string moves;
   double after = 2.0;
 };
 
 const char* kUsage =
     "usage: tarsel [--level N | --level-file PATH] [--data-dir DIR] [--seed S] [--size WxH] "
-    "[--screenshot FILE.png --after SECONDS]";
+    "[--screenshot FILE.png [--moves \"x,z:cw ...\"] --after SECONDS]";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "tarsel: %s\n", message.c_str());
@@ -59,6 +62,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
         size_t used = 0;
         o.level = std::stoi(*v, &used);
         if (used != v->size() || o.level < 1) return "--level takes a level number from 1";
+      } else if (arg == "--moves" && (v = value())) {
+        o.moves = *v;
       } else if (arg == "--level-file" && (v = value())) {
         o.levelFile = *v;
       } else if (arg == "--seed" && (v = value())) {
@@ -184,6 +189,18 @@ int main(int argc, char** argv) {
   std::string error;
   if (!game.start(&error)) return fail(error);
   if (!opt.screenshot.empty()) {
+    std::string movesError;
+    auto moves = parseMoves(opt.moves, movesError);
+    if (!moves) return fail(movesError);
+    if (!moves->empty()) {
+      game.host().advanceFrames(1);  // the controller builds the board
+      MovePlayer player(game.host(), *game.controller());
+      player.waitUntilStill();
+      for (const SimMove& move : *moves) {
+        if (auto refusal = player.play(move))
+          return fail("move '" + move.text + "' refused: " + *refusal);
+      }
+    }
     if (!game.screenshot(opt.after, opt.screenshot, &error)) return fail(error);
     std::printf("tarsel: level %d after %.2f s saved to %s\n", levelNumber, opt.after,
                 opt.screenshot.c_str());
