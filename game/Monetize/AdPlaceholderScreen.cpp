@@ -90,15 +90,16 @@ void AdPlaceholderScreen::Build() {
 }
 
 void AdPlaceholderScreen::onEnable() {
-  installed_ = this;
+  installed_[&ads_] = this;
   ads_.setPresenter([this](const engine::AdsProvider::Showing& showing) { Present(showing); });
   // An ad already on screen when the scene came up.
   if (const engine::AdsProvider::Showing* showing = ads_.showing()) Present(*showing);
 }
 
 void AdPlaceholderScreen::onDestroy() {
-  if (installed_ != this) return;
-  installed_ = nullptr;
+  auto it = installed_.find(&ads_);
+  if (it == installed_.end() || it->second != this) return;
+  installed_.erase(it);
   ads_.setPresenter({});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -69,9 +70,9 @@ class AdPlaceholderScreen : public engine::Behaviour {
 
   engine::AdsProvider& ads_;
   bool built_ = false;
-  // The screen that is the ads service's presenter now, so a screen going
+  // The screen that is each ads service's presenter now, so a screen going
   // away does not remove the presenter of the next scene.
-  static inline AdPlaceholderScreen* installed_ = nullptr;
+  static inline std::map<const engine::AdsProvider*, AdPlaceholderScreen*> installed_;
 };
 
 }  // namespace tarsel
