@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/collectibles/ResourceIndicator.h"
+#include "game/light/MaterialParameters.h"
 
 namespace tarsel {
 
@@ -17,20 +19,34 @@ ResourceBoardItemController* ResourceBoardItemController::Find(engine::Node& slo
 }
 
 void ResourceBoardItemController::FindParts() {
+  if (partsFound_) return;
+  partsFound_ = true;
   engine::Node& n = *node();
   if (!tIconHolder && n.childCount() > 0) tIconHolder = n.child(0);
   if (n.childCount() < 2) return;
   engine::Node& frame = *n.child(1);
   if (!resourceColorBorder) resourceColorBorder = frame.getComponent<engine::Image>();
-  if (!animBorderColor) {
-    animBorderColor = frame.getComponent<engine::TweenAnimation>();
-    // A fade on the frame runs through the frame image's opacity.
-    if (animBorderColor && animBorderColor->def().type == engine::TweenAnimationType::Fade &&
-        resourceColorBorder) {
-      engine::Image* image = resourceColorBorder;
-      animBorderColor->bindValue([image] { return image->color.a; },
-                                 [image](float a) { image->color.a = a; });
-    }
+  if (const auto* mesh = frame.getComponentInChildren<engine::MeshRenderer>(true)) {
+    frameMesh_ = mesh->node();
+    frameColor_ = mesh->color;
+  }
+  missingAlpha_ = resourceColorBorder ? resourceColorBorder->color.a : frameColor_.a;
+  if (!animBorderColor) animBorderColor = frame.getComponent<engine::TweenAnimation>();
+  // A fade on the frame runs through its opacity, image and mesh alike.
+  if (animBorderColor && animBorderColor->def().type == engine::TweenAnimationType::Fade) {
+    fadeBound_ = true;
+    animBorderColor->bindValue([this] { return frameAlpha_; }, [this](float a) { ShowFrame(a); });
+  }
+  ShowFrame(missingAlpha_);
+}
+
+void ResourceBoardItemController::ShowFrame(float alpha) {
+  frameAlpha_ = alpha;
+  if (resourceColorBorder) resourceColorBorder->color.a = alpha;
+  if (frameMesh_) {
+    engine::Color c = frameColor_;
+    c.a = alpha;
+    MaterialParameters::Of(*frameMesh_)->SetColor(SHADER_FRAME_COLOR, c);
   }
 }
 
@@ -62,12 +78,14 @@ void ResourceBoardItemController::SetResourceInfo(GameSharedData* sharedData, in
 void ResourceBoardItemController::UpdateResourceReceivedStatus() {
   if (currentResourceState == previousPreviousState) return;
   previousPreviousState = currentResourceState;
-  if (!animBorderColor) return;
-  if (currentResourceState) {
-    animBorderColor->playForward();
-  } else {
-    animBorderColor->playBackwards();
+  if (animBorderColor) {
+    if (currentResourceState) {
+      animBorderColor->playForward();
+    } else {
+      animBorderColor->playBackwards();
+    }
   }
+  if (!fadeBound_) ShowFrame(currentResourceState ? FRAME_ALPHA_RECEIVED : missingAlpha_);
 }
 
 }  // namespace tarsel

@@ -41,9 +41,9 @@ class ResourceIndicator : public engine::Component {
   static std::map<int, engine::Node*> CreateIndicators(GameSharedData& sharedData,
                                                        engine::Node* parent);
 
-  // A copy of the icon object (name, placement, layer, tag, image and
-  // children) under `parent`, for a requirement slot. The copy carries no
-  // indicator of its own.
+  // A copy of the icon object (name, placement, layer, tag, image, meshes
+  // and children) under `parent`, for a requirement slot. The copy carries
+  // no indicator of its own.
   engine::Node* CopyObject(engine::Node* parent) const;
 
   // Fields, in the order the rest of the game knows them.

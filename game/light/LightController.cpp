@@ -6,6 +6,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
@@ -73,8 +74,19 @@ void LightController::onStart() {
   // A new segment starts white and takes its kind's colour within a second.
   materialColorShiftHelper0 = std::make_unique<MaterialColorShiftHelper>(
       SHADER_COLOR, material0, engine::Color::white(), COLOR_MULTIPLIER);
+  // The colour replaces the haze's authored one, opacity included, so the
+  // haze keeps the opacity it was made with.
+  float hazeAlpha = 1.0f;
+  if (n.childCount() > 1) {
+    if (const auto* mesh = n.child(1)->getComponentInChildren<engine::MeshRenderer>(true))
+      hazeAlpha = mesh->color.a;
+  }
+  materialColorShiftHelper1 = std::make_unique<MaterialColorShiftHelper>(
+      SHADER_COLOR, material1, engine::Color::white().withAlpha(hazeAlpha), GLOW_COLOR_MULTIPLIER);
   if (resourceInfo.resourceIndicator) {
-    materialColorShiftHelper0->SetNewColor(resourceInfo.resourceIndicator->color);
+    const engine::Color kind = resourceInfo.resourceIndicator->color;
+    materialColorShiftHelper0->SetNewColor(kind);
+    materialColorShiftHelper1->SetNewColor(kind.withAlpha(hazeAlpha));
   } else {
     VantorUtils::LogWarning("LightController: light kind " + std::to_string(resourceInfo.id) +
                             " has no indicator, so \"" + n.name() + "\" stays white");
@@ -320,7 +332,9 @@ std::optional<engine::Vec3> LightController::EndPoint() const {
 void LightController::onLateUpdate() {
   if (!materialColorShiftHelper0) return;
   const auto* clock = scene().service<engine::Clock>();
-  materialColorShiftHelper0->OnLateUpdate(clock ? clock->deltaTime() : 0.0f);
+  const float dt = clock ? clock->deltaTime() : 0.0f;
+  materialColorShiftHelper0->OnLateUpdate(dt);
+  if (materialColorShiftHelper1) materialColorShiftHelper1->OnLateUpdate(dt);
 }
 
 void LightController::onDestroy() {

@@ -38,6 +38,8 @@ class GameSharedData;
 class LightController : public engine::Behaviour {
  public:
   static constexpr std::string_view SHADER_COLOR = "Color_FC274A9D";
+  // Multiplier of the haze's colour: its opacity is the template's.
+  static constexpr float GLOW_COLOR_MULTIPLIER = 1.0f;
   // Integer parameter of both beam meshes: 1 fades the far end out (the
   // segment ends in open space).
   static constexpr std::string_view SHADER_MASK_ACTIVE = "_MaskActive";
@@ -103,6 +105,9 @@ class LightController : public engine::Behaviour {
   std::string lightPrefabPath;
   std::optional<engine::RaycastHit> tempRaycastHit;
   std::unique_ptr<MaterialColorShiftHelper> materialColorShiftHelper0;
+  // The haze's colour: the kind's hue at the haze's own opacity, so it
+  // stays faint.
+  std::unique_ptr<MaterialColorShiftHelper> materialColorShiftHelper1;
   float newAngle = 0;
   engine::Vec3 targetPosition;
   bool activateMask = false;

@@ -1,15 +1,19 @@
 #include "game/Scripts/Entity/LensController.h"
 
 #include "engine/math/Quat.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/Scripts/Entity/EntityController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/collectibles/ResourceBoardController.h"
+#include "game/collectibles/ResourceIndicator.h"
 #include "game/kit/XConst.h"
 #include "game/level/MapEntity.h"
 #include "game/light/LightController.h"
+#include "game/light/MaterialParameters.h"
 
 namespace tarsel {
 
@@ -31,6 +35,7 @@ void LensController::onAttach() {
   registryKey_ = transform->instanceId();
   if (GameSharedData* shared = Shared()) shared->mapLensControllers[registryKey_] = this;
 
+  TintGlow();
   CreateLight();
 
   if (ResourceBoardController* board = ResourceBoardController::Create(transform)) {
@@ -53,6 +58,35 @@ void LensController::onDestroy() {
 
 GameSharedData* LensController::Shared() const {
   return sharedLifetime_.expired() ? nullptr : sharedData;
+}
+
+void LensController::TintGlow() {
+  engine::Node* glow = node()->findDescendant(GO_LENS_GLOW);
+  if (!glow) return;
+  const ResourceIndicator* indicator = resourceInfo.resourceIndicator;
+  if (GameSharedData* shared = Shared(); !indicator && shared) {
+    const auto it = shared->mapResourceInfos.find(resourceInfo.id);
+    if (it != shared->mapResourceInfos.end()) indicator = it->second;
+  }
+  if (!indicator) return;
+  const engine::Color kind = indicator->color;
+  const float m = LightController::COLOR_MULTIPLIER;
+  // The colour replaces each glow's authored one, so each keeps its own
+  // opacity: the flare stays a faint disc around the glass.
+  for (engine::MeshRenderer* mesh : glow->getComponentsInChildren<engine::MeshRenderer>(true)) {
+    if (mesh->shader != engine::ShaderKind::Glow && mesh->shader != engine::ShaderKind::Beam)
+      continue;
+    MaterialParameters::Of(*mesh->node())
+        ->SetColor(LightController::SHADER_COLOR,
+                   {kind.r * m, kind.g * m, kind.b * m, mesh->color.a});
+  }
+  for (engine::ParticleSystem* particles :
+       glow->getComponentsInChildren<engine::ParticleSystem>(true)) {
+    engine::ParticleSettings settings = particles->settings();
+    settings.startColor = kind.withAlpha(settings.startColor.a);
+    settings.endColor = kind.withAlpha(settings.endColor.a);
+    particles->setSettings(settings);
+  }
 }
 
 bool LensController::IsInIce() const {

@@ -53,9 +53,9 @@ class LensController : public engine::Component, public FrameListener, public Ro
   // The first segment of the current beam, or nullptr.
   LightController* GetLight() const;
 
-  // Fields, in the order the rest of the game knows them. The cloud's and
-  // glow's particle systems wait for the renderer; there is nothing to play
-  // or colour yet.
+  // Fields, in the order the rest of the game knows them. The cloud's
+  // particle system plays on its own; the glow's meshes and particles take
+  // the kind's colour when the source is set up.
   MapEntityResource resourceInfo;
   ResourceBoardController* resourceBoardController = nullptr;
   EntityController* entityController = nullptr;
@@ -73,6 +73,8 @@ class LensController : public engine::Component, public FrameListener, public Ro
  private:
   GameSharedData* Shared() const;
   bool IsInIce() const;
+  // Tints the glass, flare and halo under LensGlow with the kind's colour.
+  void TintGlow();
 
   std::weak_ptr<void> sharedLifetime_;
   // The beam's first segment, by its node's id: it can be gone any time.
