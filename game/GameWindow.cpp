@@ -2,6 +2,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,6 +15,7 @@
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/Menu/MarketSettings.h"
+#include "game/kit/SceneSwitcher.h"
 #include "game/kit/XConst.h"
 #include "game/level/LevelUtils.h"
 #include "game/profile/PlayerController.h"
@@ -63,6 +65,7 @@ GameWindow::~GameWindow() {
   if (app_ && app_->ok()) engine::PlatformServices::shared().clipboard().setBackend({}, {});
   // The scene's components may still talk to services while they go.
   runtime().scene().clear();
+  runtime().scene().setService<SceneSwitcher>(nullptr);
 }
 
 bool GameWindow::start(std::string* error) {
@@ -71,6 +74,13 @@ bool GameWindow::start(std::string* error) {
     return false;
   }
   engine::Resources& resources = runtime().resources();
+  // The menu scene comes later; leaving the level ends the game for now.
+  sceneSwitcher_ = std::make_unique<SceneSwitcher>([this](std::string_view scene) {
+    std::printf("tarsel: leaving for %.*s; closing until the menu exists\n",
+                static_cast<int>(scene.size()), scene.data());
+    app_->requestClose();
+  });
+  runtime().scene().setService(sceneSwitcher_.get());
   registerGameComponents(resources.components());
   LevelUtils::TextProvider shipped = LevelUtils::FromResources(resources);
   if (levelText_.empty()) {
@@ -121,26 +131,17 @@ void GameWindow::run() {
     // Answers of the device services (ads, store, reminders) arrive here.
     engine::PlatformServices::shared().pump(dt);
     runtime().frame(static_cast<float>(dt));
+    // A key press counts as held for one frame.
+    if (controller_ && controller_->sharedData) controller_->sharedData->backKeyHeld = false;
     app_->present(runtime().clock());
   }
 }
 
 void GameWindow::onKey(engine::KeyPress key) {
-  if (key.back) {
-    app_->requestClose();
-    return;
-  }
-  // Until the result dialogs exist, the keyboard stands in for their buttons.
-  if (!controller_ || controller_->openedDialogs.empty() || !controller_->sharedData) return;
-  int index = controller_->sharedData->currentLevelIndex;
-  if (key.character == 'N') {
-    if (LevelUtils::GetLevel(index + 1)) ++index;
-    PlayerController::GetInstance().SetCurrentLevelIndex(index);
-  } else if (key.character != 'R') {
-    return;
-  }
-  controller_->openedDialogs.clear();
-  controller_->ReloadMap(index);
+  // Escape is the device's back key: it closes the top dialog, or offers to
+  // leave the level when none is open.
+  if (key.back && controller_ && controller_->sharedData)
+    controller_->sharedData->backKeyHeld = true;
 }
 
 bool GameWindow::screenshot(double seconds, const std::string& pngPath, std::string* error) {

@@ -15,6 +15,7 @@ class Renderer;
 namespace tarsel {
 
 class GameController;
+class SceneSwitcher;
 
 // The game in a window: the gameplay scene on the profile's current level,
 // drawn every frame, driven by the mouse and keys. The same object takes the
@@ -61,6 +62,7 @@ class GameWindow {
   GameController* controller_ = nullptr;
   std::string error_;
   std::string levelText_;
+  std::unique_ptr<SceneSwitcher> sceneSwitcher_;
 };
 
 }  // namespace tarsel

@@ -55,10 +55,12 @@ AnalyticsSink::AnalyticsSink() : AnalyticsSink(Options{}) {}
 
 AnalyticsSink::AnalyticsSink(Options options) : options_(std::move(options)) {
   if (!options_.clock) options_.clock = systemMillis;
-  filePath_ = options_.filePath;
-  if (filePath_.empty() && DataDirectory::ready()) {
-    filePath_ = DataDirectory::path() + "/" + kFileName;
-  }
+}
+
+std::string AnalyticsSink::filePath() const {
+  if (!options_.filePath.empty()) return options_.filePath;
+  if (!DataDirectory::ready()) return {};
+  return DataDirectory::path() + "/" + kFileName;
 }
 
 std::string AnalyticsSink::nameError(const std::string& name) {
@@ -85,7 +87,8 @@ FileStatus AnalyticsSink::logEvent(const std::string& name,
   };
   if (std::string error = nameError(name); !error.empty()) return refuse("event " + error);
   if (options_.fail) return refuse("analytics service unavailable");
-  if (filePath_.empty()) return refuse("no data directory");
+  const std::string path = filePath();
+  if (path.empty()) return refuse("no data directory");
 
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   std::set<std::string> seen;
@@ -112,7 +115,7 @@ FileStatus AnalyticsSink::logEvent(const std::string& name,
   // Replacement keeps a bad byte in a text from making the line unreadable.
   const std::string text =
       line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-  FileStatus status = appendLine(filePath_, text);
+  FileStatus status = appendLine(path, text);
   if (!status.ok()) return refuse(status.error);
   ++written_;
   return status;

@@ -46,7 +46,10 @@ class AnalyticsSink {
   // the status (and a warning naming the event, never its values).
   FileStatus logEvent(const std::string& name, const std::vector<Parameter>& parameters);
 
-  const std::string& filePath() const { return filePath_; }
+  // Where the next event goes: the given file, else the data directory's
+  // (looked up each time, so a profile moved to another folder takes its
+  // events along); empty when there is neither.
+  std::string filePath() const;
   size_t eventsWritten() const { return written_; }
 
   // Why a name would be refused; empty when it is fine.
@@ -54,7 +57,6 @@ class AnalyticsSink {
 
  private:
   Options options_;
-  std::string filePath_;
   size_t written_ = 0;
 };
 

@@ -21,12 +21,14 @@ void AnimHelper::Fade(engine::OpacityGroup* group, float to, float delay, float 
   }
   tweens->kill(group);
   // Started from the value at the end of the delay, so a fade-in set to 0
-  // just before stays at 0 through its delay.
+  // just before stays at 0 through its delay. Real time, so dialogs still
+  // fade while the game is paused.
   tweens
       ->valueFrom(
           group, [group] { return group->alpha; }, to, duration,
           [group](float a) { group->alpha = a; })
       .setDelay(delay)
+      .setUnscaledTime()
       .linkTo(*group->node())
       .onComplete(std::move(callback));
 }
