@@ -10,6 +10,7 @@
 #include "engine/platform/InAppStore.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/scene/Node.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -49,6 +50,15 @@ class HudFixture : public GameSceneFixture {
       b->addComponent<engine::Button>();
       b->createChild("Icon")->addComponent<engine::Image>();
     }
+    // The settings button's flip, as the scene authors it.
+    engine::TweenAnimationDef flip;
+    flip.type = engine::TweenAnimationType::Scale;
+    flip.hasFrom = true;
+    flip.from = {1, 1, 1};
+    flip.to = {0, 1, 1};
+    flip.duration = 0.12f;
+    flip.autoPlay = false;
+    area->findChild("BtnSettings")->addComponent<engine::TweenAnimation>(flip);
     engine::Node* dialogs = scene.find("Dialogs");
     engine::Node* exit = dialogs->createChild("DialogConfirmExit");
     for (const char* name : {"BtnConfirmExit", "BtnContinueGame", "BtnClose"})

@@ -34,6 +34,7 @@ TEST_F(HudPanelsTest, SettingsFanOpensClosesAndStoresTheSoundSwitches) {
   for (const char* b : {"BtnBackgroundMusic", "BtnSound", "BtnExit"})
     EXPECT_NEAR(FanScale(b), 1, 1e-3) << b;
   EXPECT_EQ(Icon("BtnSettings"), "cross");
+  EXPECT_NEAR(Find("SettingsArea", "BtnSettings")->localScale().x, 1, 1e-3) << "flipped back";
   // Two quick taps end closed, with the gear back.
   Click("SettingsArea", "BtnSettings");
   Play(0.1);

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/platform/PlatformServices.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -66,12 +65,11 @@ GameUiPanels::GameUiPanels(GameUiHelper& hud, Services services) : hud_(hud) {
     shared->AddFrameListener(lifeGainAnimation.get());
     shared->AddFrameListener(gameUiSettingsController.get());
   }
+  // Only on request: while a placeholder presents an ad it waits for its
+  // close button, and a headless run has nobody to press it.
   engine::Node* anchor = hud.canvas ? hud.canvas : (shared ? shared->mainCamera : nullptr);
-  if (anchor) {
-    engine::AdsProvider& ads =
-        services.adsProvider ? *services.adsProvider : engine::PlatformServices::shared().ads();
-    adScreen = AdPlaceholderScreen::Attach(anchor->scene(), ads);
-  }
+  if (anchor && services.adsProvider)
+    adScreen = AdPlaceholderScreen::Attach(anchor->scene(), *services.adsProvider);
 }
 
 GameUiPanels::~GameUiPanels() {

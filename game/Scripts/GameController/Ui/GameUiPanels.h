@@ -26,7 +26,7 @@ class NoLifeDialog;
 // The HUD's parts around the board that are not counters: the life
 // display with its heart animation, the hint button, the settings fan, the
 // exit confirmation, the no-lives and market dialogs (each registered with
-// the HUD's dialog stack) and the placeholder ad screen. Built once with
+// the HUD's dialog stack) and, on request, the placeholder ad screen. Built once with
 // the HUD; none of it holds level state, so a reload keeps it.
 class GameUiPanels {
  public:
@@ -39,6 +39,8 @@ class GameUiPanels {
   // What the parts use; null ones are the game's own (the shared platform).
   struct Services {
     AdController* ads = nullptr;
+    // Given: the placeholder ad screen presents this service's ads. None by
+    // default, so headless runs keep ads that close by themselves.
     engine::AdsProvider* adsProvider = nullptr;
     engine::InAppStore* store = nullptr;
     // Milliseconds since the epoch for the life checkers; empty: system clock.

@@ -71,6 +71,8 @@ void GameUiSettingsController::Init(GameUiHelper* gameUiHelper) {
 
   if (!ads_) ads_ = &AdController::GetInstance();
   ads_->SetBannerListener(this);
+  // Also here: the HUD may be built after the listeners' start has run.
+  onStart();
 }
 
 void GameUiSettingsController::onStart() {
