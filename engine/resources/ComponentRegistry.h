@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -22,13 +23,33 @@ class ComponentRegistry {
   // adds the file and where the component sits.
   using Reader = std::function<bool(Node& node, const nlohmann::json& members, std::string& error)>;
 
-  // A second reader for the same type replaces the first.
+  // Adds one already checked component to a copy. It fails only for what
+  // depends on the node itself, with an error shaped as a Reader's.
+  using Apply = std::function<bool(Node& node, std::string& error)>;
+  // The faster form of a Reader: checks `members` once per template component
+  // and hands back the Apply that every copy of the template then calls, so
+  // the JSON is not read again for each copy. Errors as for Reader.
+  using Factory =
+      std::function<bool(const nlohmann::json& members, Apply& apply, std::string& error)>;
+
+  // A second reader or factory for the same type replaces the first.
   void add(std::string type, Reader reader);
+  void addFactory(std::string type, Factory factory);
+  // For a type registered with a factory: a reader that prepares and applies at once.
   const Reader* find(std::string_view type) const;
+  // nullptr for types registered with a plain reader.
+  const Factory* findFactory(std::string_view type) const;
   std::vector<std::string> types() const;
+  // Changes whenever a type is registered, so prepared templates know to redo.
+  uint64_t version() const { return version_; }
 
  private:
-  std::map<std::string, Reader, std::less<>> readers_;
+  struct Entry {
+    Reader reader;
+    Factory factory;  // empty for plain readers
+  };
+  std::map<std::string, Entry, std::less<>> entries_;
+  uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -66,14 +66,40 @@ bool toColor(const json& v, Color& out) {
   return true;
 }
 
+// The member's value, or nullptr when absent (or when this is no object).
+const json* lookup(const json& object, std::string_view member) {
+  if (!object.is_object()) return nullptr;
+  auto it = object.find(member);
+  return it == object.end() ? nullptr : &*it;
+}
+
 }  // namespace
 
 MemberReader::MemberReader(const json& object, std::string where)
     : object_(object), where_(std::move(where)) {
-  if (!object_.is_object()) {
+  if (object_.is_object()) {
+    knownNames_.reserve(160);
+  } else {
     error_ = (where_.empty() ? std::string() : where_ + ": ") + "expected an object, got " +
              describe(object_);
   }
+}
+
+void MemberReader::know(std::string_view member, const json* value) {
+  knownNames_.append(member);
+  knownNames_.push_back('\0');
+  if (!value) return;
+  if (seenCount_ < kInlineSeen) {
+    seenInline_[seenCount_++] = value;
+  } else {
+    seenMore_.push_back(value);
+  }
+}
+
+bool MemberReader::seen(const json* value) const {
+  if (std::find(seenInline_, seenInline_ + seenCount_, value) != seenInline_ + seenCount_)
+    return true;
+  return std::find(seenMore_.begin(), seenMore_.end(), value) != seenMore_.end();
 }
 
 MemberReader MemberReader::component(const json& members, std::string where) {
@@ -83,7 +109,7 @@ MemberReader MemberReader::component(const json& members, std::string where) {
 }
 
 bool MemberReader::has(std::string_view member) const {
-  return object_.is_object() && object_.contains(member);
+  return lookup(object_, member) != nullptr;
 }
 
 std::string MemberReader::path(std::string_view member) const {
@@ -100,19 +126,18 @@ std::string MemberReader::describe(const json& value) {
 
 MemberReader& MemberReader::fail(std::string_view member, std::string_view expected) {
   if (!ok()) return *this;
-  std::string got = has(member) ? describe(object_.at(std::string(member))) : "nothing";
+  const json* v = lookup(object_, member);
+  std::string got = v ? describe(*v) : "nothing";
   error_ = path(member) + ": expected " + std::string(expected) + ", got " + got;
   return *this;
 }
 
 const json* MemberReader::take(std::string_view member, bool required, std::string_view expected) {
-  if (std::find(known_.begin(), known_.end(), member) == known_.end()) known_.emplace_back(member);
+  const json* v = lookup(object_, member);
+  know(member, v);
   if (!ok()) return nullptr;
-  if (!has(member)) {
-    if (required) fail(member, expected);
-    return nullptr;
-  }
-  return &object_.at(std::string(member));
+  if (!v && required) fail(member, expected);
+  return v;
 }
 
 MemberReader& MemberReader::get(std::string_view member, bool& out, bool required) {
@@ -214,19 +239,26 @@ const json* MemberReader::readArray(std::string_view member, std::string_view wh
 
 MemberReader& MemberReader::allow(std::initializer_list<std::string_view> members) {
   for (std::string_view m : members)
-    known_.emplace_back(m);
+    know(m, lookup(object_, m));
   return *this;
 }
 
 MemberReader& MemberReader::rejectUnknown() {
   if (!ok()) return *this;
-  for (const auto& item : object_.items()) {
-    const std::string& key = item.key();
-    if (key.starts_with('_')) continue;
-    if (std::find(known_.begin(), known_.end(), key) != known_.end()) continue;
+  for (auto it = object_.begin(); it != object_.end(); ++it) {
+    const std::string& key = it.key();
+    if (key.starts_with('_') || seen(&*it)) continue;
+    // Each name once, in the order first given.
+    std::vector<std::string_view> names;
+    for (size_t at = 0; at < knownNames_.size();) {
+      size_t end = knownNames_.find('\0', at);
+      std::string_view name(knownNames_.data() + at, end - at);
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+      at = end + 1;
+    }
     std::string expected;
-    for (const auto& k : known_)
-      expected += (expected.empty() ? "" : ", ") + k;
+    for (std::string_view k : names)
+      expected += (expected.empty() ? "" : ", ") + std::string(k);
     error_ = path(key) + ": unknown member; " +
              (expected.empty() ? "expected none" : "expected one of " + expected);
     break;

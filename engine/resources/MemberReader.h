@@ -78,10 +78,21 @@ class MemberReader {
   // (absent and optional, or an earlier error).
   const nlohmann::json* take(std::string_view member, bool required, std::string_view expected);
 
+  // Counts `member` as known; `value` is its entry in the object, if present.
+  void know(std::string_view member, const nlohmann::json* value);
+  bool seen(const nlohmann::json* value) const;
+
   const nlohmann::json& object_;
   std::string where_;
   std::string error_;
-  std::vector<std::string> known_;
+  // Readers run once per component of every copy, so knowing a member must be
+  // cheap: present members are remembered by their value's address (checked
+  // by rejectUnknown), and the names only feed its error message.
+  std::string knownNames_;  // each name followed by '\0', in the order given
+  static constexpr size_t kInlineSeen = 24;
+  const nlohmann::json* seenInline_[kInlineSeen];
+  size_t seenCount_ = 0;
+  std::vector<const nlohmann::json*> seenMore_;
 };
 
 }  // namespace engine

@@ -12,19 +12,12 @@ std::string join(const std::string& where, const std::string& rest, char sep) {
   return where + sep + rest;
 }
 
-bool checkTypes(const NodeDef& def, const ComponentRegistry& registry, const std::string& nodePath,
-                std::string& error) {
-  for (const ComponentDef& c : def.components) {
-    if (!registry.find(c.type)) {
-      error = c.origin.file + ": " + join(c.origin.where, "type", '.') +
-              ": unknown component type \"" + c.type + "\" on node \"" + nodePath + "\"";
-      return false;
-    }
-  }
-  for (const NodeDef& child : def.children) {
-    if (!checkTypes(child, registry, nodePath + "/" + child.name, error)) return false;
-  }
-  return true;
+// "Root/Child/Grandchild"; only needed for errors, so made on demand.
+std::string nodePath(const BuildPlan& plan, int index) {
+  std::string path = plan.nodes[index].def->name;
+  for (int i = plan.nodes[index].parent; i >= 0; i = plan.nodes[i].parent)
+    path = plan.nodes[i].def->name + "/" + path;
+  return path;
 }
 
 // A reader names the member relative to its component ("size: expected ...").
@@ -42,59 +35,100 @@ std::string readerError(const ComponentDef& c, std::string message, const std::s
   return at->file + ": " + where + " (node \"" + nodePath + "\")";
 }
 
-bool build(Scene& scene, const NodeDef& def, Node* parent, bool isRoot,
-           const ComponentRegistry& registry, const std::string& nodePath, Node*& made,
-           std::string& error) {
-  Node* node = scene.createNode(def.name, parent);
-  made = node;
-  node->setLocalPosition(def.position);
-  node->setLocalEulerAngles(def.rotation);
-  node->setLocalScale(def.scale);
-  node->setLayer(def.layer);
-  node->setTag(def.tag);
-  // The root stays inactive until the whole copy exists, so components are
-  // enabled only once they can find their siblings and children.
-  node->setActive(isRoot ? false : def.active);
-  for (const ComponentDef& c : def.components) {
-    const ComponentRegistry::Reader* reader = registry.find(c.type);
-    std::string message;
-    bool ok = false;
-    try {
-      ok = reader && (*reader)(*node, c.members, message);
-    } catch (const std::exception& e) {
-      message = std::string("the \"") + c.type + "\" reader threw: " + e.what();
-    } catch (...) {
-      message = "the \"" + c.type + "\" reader threw";
-    }
-    if (!ok) {
-      error = readerError(c, message, nodePath);
-      return false;
-    }
+// Runs `step` (a reader, factory or apply call), turning a throw into a message.
+template <class Step>
+bool guarded(const ComponentDef& c, std::string& message, Step&& step) {
+  try {
+    return step();
+  } catch (const std::exception& e) {
+    message = std::string("the \"") + c.type + "\" reader threw: " + e.what();
+  } catch (...) {
+    message = "the \"" + c.type + "\" reader threw";
   }
-  for (const NodeDef& child : def.children) {
-    Node* ignored = nullptr;
-    if (!build(scene, child, node, false, registry, nodePath + "/" + child.name, ignored, error))
-      return false;
-  }
-  return true;
+  return false;
+}
+
+void addNodes(const NodeDef& def, int parent, const ComponentRegistry& registry, BuildPlan& plan) {
+  int index = static_cast<int>(plan.nodes.size());
+  PlannedNode& node = plan.nodes.emplace_back();
+  node.def = &def;
+  node.parent = parent;
+  node.rotation = Quat::euler(def.rotation);
+  node.components.reserve(def.components.size());
+  for (const ComponentDef& c : def.components)
+    node.components.push_back({&c, registry.find(c.type), {}});
+  for (const NodeDef& child : def.children)
+    addNodes(child, index, registry, plan);
 }
 
 }  // namespace
 
-bool checkComponentTypes(const NodeDef& def, const ComponentRegistry& registry,
-                         std::string& error) {
-  return checkTypes(def, registry, def.name, error);
+bool planNodeTree(const NodeDef& def, const ComponentRegistry& registry, BuildPlan& out,
+                  std::string& error) {
+  out.nodes.clear();
+  out.registryVersion = registry.version();
+  addNodes(def, -1, registry, out);
+  // Every type first, as a missing reader is the likelier mistake to report.
+  for (size_t i = 0; i < out.nodes.size(); ++i) {
+    for (const PlannedComponent& pc : out.nodes[i].components) {
+      if (pc.reader) continue;
+      const ComponentDef& c = *pc.def;
+      error = c.origin.file + ": " + join(c.origin.where, "type", '.') +
+              ": unknown component type \"" + c.type + "\" on node \"" +
+              nodePath(out, static_cast<int>(i)) + "\"";
+      return false;
+    }
+  }
+  for (size_t i = 0; i < out.nodes.size(); ++i) {
+    for (PlannedComponent& pc : out.nodes[i].components) {
+      const ComponentRegistry::Factory* factory = registry.findFactory(pc.def->type);
+      if (!factory) continue;
+      std::string message;
+      bool ok =
+          guarded(*pc.def, message, [&] { return (*factory)(pc.def->members, pc.apply, message); });
+      if (ok && !pc.apply) message = "the \"" + pc.def->type + "\" factory gave nothing to apply";
+      if (!ok || !pc.apply) {
+        error = readerError(*pc.def, message, nodePath(out, static_cast<int>(i)));
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
-Node* buildNodeTree(Scene& scene, const NodeDef& def, Node* parent,
-                    const ComponentRegistry& registry, std::string& error) {
-  Node* root = nullptr;
-  if (!build(scene, def, parent, true, registry, def.name, root, error)) {
-    if (root) scene.destroyImmediate(root);
+Node* buildFromPlan(Scene& scene, const BuildPlan& plan, Node* parent, std::string& error) {
+  if (plan.nodes.empty()) {
+    error = "nothing to build";
     return nullptr;
   }
-  root->setActive(def.active);
-  return root;
+  std::vector<Node*> made(plan.nodes.size(), nullptr);
+  for (size_t i = 0; i < plan.nodes.size(); ++i) {
+    const PlannedNode& p = plan.nodes[i];
+    const NodeDef& def = *p.def;
+    Node* node = scene.createNode(def.name, p.parent < 0 ? parent : made[p.parent]);
+    made[i] = node;
+    node->setLocalPosition(def.position);
+    node->setLocalRotation(p.rotation);
+    node->setLocalScale(def.scale);
+    node->setLayer(def.layer);
+    node->setTag(def.tag);
+    // The root stays inactive until the whole copy exists, so components are
+    // enabled only once they can find their siblings and children.
+    node->setActive(i == 0 ? false : def.active);
+    for (const PlannedComponent& pc : p.components) {
+      std::string message;
+      bool ok = guarded(*pc.def, message, [&] {
+        return pc.apply ? pc.apply(*node, message) : (*pc.reader)(*node, pc.def->members, message);
+      });
+      if (!ok) {
+        error = readerError(*pc.def, message, nodePath(plan, static_cast<int>(i)));
+        scene.destroyImmediate(made[0]);
+        return nullptr;
+      }
+    }
+  }
+  made[0]->setActive(plan.nodes[0].def->active);
+  return made[0];
 }
 
 }  // namespace engine

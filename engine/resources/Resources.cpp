@@ -143,12 +143,18 @@ Node* Resources::instantiate(Scene& scene, std::string_view path, Node* parent,
     return nullptr;
   }
   std::string why;
-  auto def = load(std::string(path), nullptr, why);
-  if (!def || !checkComponentTypes(def->root, components_, why)) {
-    failed(std::move(why), error);
-    return nullptr;
+  auto it = plans_.find(path);
+  if (it == plans_.end() || it->second->registryVersion != components_.version()) {
+    auto def = load(std::string(path), nullptr, why);
+    auto plan = std::make_shared<BuildPlan>();
+    if (!def || !planNodeTree(def->root, components_, *plan, why)) {
+      failed(std::move(why), error);
+      return nullptr;
+    }
+    plan->keep = def;
+    it = plans_.insert_or_assign(std::string(path), std::move(plan)).first;
   }
-  Node* root = buildNodeTree(scene, def->root, parent, components_, why);
+  Node* root = buildFromPlan(scene, *it->second, parent, why);
   if (!root) failed(std::move(why), error);
   return root;
 }
@@ -179,19 +185,20 @@ bool Resources::loadScene(Scene& scene, std::string_view name, std::string* erro
   BaseLoader loadBase = [this](const std::string& base, const Origin& at, NodeDef& out,
                                std::string& err) { return copyBase(base, at, out, err); };
   std::vector<NodeDef> defs(roots ? roots->size() : 0);
+  std::vector<BuildPlan> plans(defs.size());
   for (size_t i = 0; i < defs.size(); ++i) {
     NodePatch patch;
     std::string where = "roots[" + std::to_string(i) + "]";
     if (!parseNodePatch((*roots)[i], fileName, where, patch, why) ||
         !resolveNodePatch(patch, loadBase, defs[i], why) ||
-        !checkComponentTypes(defs[i], components_, why))
+        !planNodeTree(defs[i], components_, plans[i], why))
       return failed(std::move(why), error);
   }
 
   scene.clear();
   std::vector<Node*> built;
-  for (const NodeDef& def : defs) {
-    Node* root = buildNodeTree(scene, def, nullptr, components_, why);
+  for (const BuildPlan& plan : plans) {
+    Node* root = buildFromPlan(scene, plan, nullptr, why);
     if (!root) {
       // A reader failed half way: an empty scene is easier to reason about
       // than a partial one.

@@ -15,6 +15,7 @@ namespace engine {
 
 class Node;
 class Scene;
+struct BuildPlan;
 
 // Content by resource path: text files, JSON templates (parsed once, variants
 // resolved) and scenes by name. The format is described in docs/templates.md.
@@ -54,7 +55,10 @@ class Resources {
   bool loadScene(Scene& scene, std::string_view name, std::string* error = nullptr);
 
   // Forgets parsed templates (after content changed on disk).
-  void clearCache() { templates_.clear(); }
+  void clearCache() {
+    templates_.clear();
+    plans_.clear();
+  }
 
   static constexpr std::string_view kScenesFolder = "scenes";
 
@@ -67,6 +71,9 @@ class Resources {
   ResourceRoot root_;
   ComponentRegistry components_;
   std::map<std::string, std::shared_ptr<const TemplateDef>, std::less<>> templates_;
+  // Templates ready to copy, made on first instantiation; redone when a
+  // component type is registered afterwards.
+  std::map<std::string, std::shared_ptr<const BuildPlan>, std::less<>> plans_;
   // Templates being loaded right now, outermost first, to report extends cycles.
   std::vector<std::string> loading_;
 };
