@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/app/Runtime.h"
@@ -32,24 +33,28 @@ WindowedApp* appOf(GLFWwindow* window) {
   return static_cast<WindowedApp*>(glfwGetWindowUserPointer(window));
 }
 
+// GLFW stays initialised for the rest of the process once it works: closing
+// the last connection makes a virtual X server reset, and a window opened
+// right after would find no display.
+bool initGlfw(std::string* why) {
+  static int state = 0;  // 0 not tried, 1 ready, -1 failed
+  if (state == 0) {
+    glfwSetErrorCallback(rememberGlfwError);
+    state = glfwInit() ? 1 : -1;
+    if (state == 1) std::atexit(glfwTerminate);
+  }
+  if (state < 0 && why) *why = "no display: " + lastGlfwError();
+  return state > 0;
+}
+
 }  // namespace
 
 bool WindowedApp::displayAvailable(std::string* why) {
-  glfwSetErrorCallback(rememberGlfwError);
-  if (!glfwInit()) {
-    if (why) *why = "no display: " + lastGlfwError();
-    return false;
-  }
-  glfwTerminate();
-  return true;
+  return initGlfw(why);
 }
 
 WindowedApp::WindowedApp(Options options) {
-  glfwSetErrorCallback(rememberGlfwError);
-  if (!glfwInit()) {
-    error_ = "no display: " + lastGlfwError();
-    return;
-  }
+  if (!initGlfw(&error_)) return;
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -61,7 +66,6 @@ WindowedApp::WindowedApp(Options options) {
                              options.title.c_str(), nullptr, nullptr);
   if (!window_) {
     error_ = "cannot open an OpenGL ES 3 window: " + lastGlfwError();
-    glfwTerminate();
     return;
   }
   glfwMakeContextCurrent(window_);
@@ -75,7 +79,6 @@ WindowedApp::WindowedApp(Options options) {
 WindowedApp::~WindowedApp() {
   if (!window_) return;
   glfwDestroyWindow(window_);
-  glfwTerminate();
 }
 
 Vec2 WindowedApp::framebufferSize() const {
