@@ -69,25 +69,38 @@ bool toColor(const json& v, Color& out) {
 // The member's value, or nullptr when absent (or when this is no object).
 const json* lookup(const json& object, std::string_view member) {
   if (!object.is_object()) return nullptr;
-  auto it = object.find(member);
-  return it == object.end() ? nullptr : &*it;
+  // Component objects are small: comparing lengths first beats the map's
+  // string comparisons.
+  const auto& items = object.get_ref<const json::object_t&>();
+  if (items.size() > 16) {
+    auto it = items.find(member);
+    return it == items.end() ? nullptr : &it->second;
+  }
+  for (const auto& [key, value] : items) {
+    if (key.size() == member.size() && key == member) return &value;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 MemberReader::MemberReader(const json& object, std::string where)
     : object_(object), where_(std::move(where)) {
-  if (object_.is_object()) {
-    knownNames_.reserve(160);
-  } else {
+  if (!object_.is_object()) {
     error_ = (where_.empty() ? std::string() : where_ + ": ") + "expected an object, got " +
              describe(object_);
   }
 }
 
 void MemberReader::know(std::string_view member, const json* value) {
-  knownNames_.append(member);
-  knownNames_.push_back('\0');
+  if (namesMore_.empty() && namesLength_ + member.size() < kInlineNames) {
+    std::copy(member.begin(), member.end(), namesInline_ + namesLength_);
+    namesLength_ += member.size();
+    namesInline_[namesLength_++] = '\0';
+  } else {
+    namesMore_.append(member);
+    namesMore_.push_back('\0');
+  }
   if (!value) return;
   if (seenCount_ < kInlineSeen) {
     seenInline_[seenCount_++] = value;
@@ -250,11 +263,14 @@ MemberReader& MemberReader::rejectUnknown() {
     if (key.starts_with('_') || seen(&*it)) continue;
     // Each name once, in the order first given.
     std::vector<std::string_view> names;
-    for (size_t at = 0; at < knownNames_.size();) {
-      size_t end = knownNames_.find('\0', at);
-      std::string_view name(knownNames_.data() + at, end - at);
-      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-      at = end + 1;
+    for (std::string_view all :
+         {std::string_view(namesInline_, namesLength_), std::string_view(namesMore_)}) {
+      for (size_t at = 0; at < all.size();) {
+        size_t end = all.find('\0', at);
+        std::string_view name = all.substr(at, end - at);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        at = end + 1;
+      }
     }
     std::string expected;
     for (std::string_view k : names)

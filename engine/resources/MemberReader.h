@@ -88,7 +88,12 @@ class MemberReader {
   // Readers run once per component of every copy, so knowing a member must be
   // cheap: present members are remembered by their value's address (checked
   // by rejectUnknown), and the names only feed its error message.
-  std::string knownNames_;  // each name followed by '\0', in the order given
+  // Each name followed by '\0', in the order given; the inline part avoids an
+  // allocation per reader.
+  static constexpr size_t kInlineNames = 240;
+  char namesInline_[kInlineNames];
+  size_t namesLength_ = 0;
+  std::string namesMore_;
   static constexpr size_t kInlineSeen = 24;
   const nlohmann::json* seenInline_[kInlineSeen];
   size_t seenCount_ = 0;
