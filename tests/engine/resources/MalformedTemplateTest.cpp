@@ -99,27 +99,30 @@ void write(const fs::path& file, const char* text) {
 
 TEST(MalformedTemplateTest, EachGivesAnErrorNamingTheMemberAndBuildsNothing) {
   const fs::path dir = fs::temp_directory_path() / ("tarsel-resources-" + std::to_string(getpid()));
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.bad);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    write(dir / "Bad.json", c.bad);
-    if (c.base) write(dir / "Base.json", c.base);
-    Resources res{ResourceRoot(dir)};
-    testing::registerTestComponents(res.components());
-    Scene scene;
-    Node* holder = scene.createNode("Holder");
+  // A reader checks members on each copy, a factory once per template: both
+  // must refuse the same way.
+  for (bool factory : {false, true})
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(factory ? "factory: " : "reader: ") + c.bad);
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      write(dir / "Bad.json", c.bad);
+      if (c.base) write(dir / "Base.json", c.base);
+      Resources res{ResourceRoot(dir)};
+      testing::registerTestComponents(res.components(), factory);
+      Scene scene;
+      Node* holder = scene.createNode("Holder");
 
-    LogCapture log;
-    std::string error;
-    EXPECT_EQ(res.instantiate("Bad", *holder, &error), nullptr);
-    EXPECT_THAT(error, HasSubstr((dir / c.expected).string()));
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].text, error);
-    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
-    EXPECT_EQ(holder->childCount(), 0u);
-    EXPECT_EQ(scene.nodeCount(), 1u);
-  }
+      LogCapture log;
+      std::string error;
+      EXPECT_EQ(res.instantiate("Bad", *holder, &error), nullptr);
+      EXPECT_THAT(error, HasSubstr((dir / c.expected).string()));
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_EQ(log.lines()[0].text, error);
+      EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+      EXPECT_EQ(holder->childCount(), 0u);
+      EXPECT_EQ(scene.nodeCount(), 1u);
+    }
   fs::remove_all(dir);
 }
 

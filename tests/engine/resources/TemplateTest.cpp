@@ -136,6 +136,48 @@ TEST_F(TemplateTest, ExtendsCycleIsAnErrorNamingTheChain) {
   EXPECT_THAT(error, HasSubstr("cycle/B -> cycle/C -> cycle/A -> cycle/B"));
 }
 
+TEST(TemplateFactoryTest, MembersAreReadOncePerTemplateAndEveryCopyGetsThem) {
+  Resources res{ResourceRoot(TARSEL_FIXTURE_DIR "/templates")};
+  int reads = 0;
+  testing::registerTestComponents(res.components(), true, &reads);
+  Scene scene;
+  for (int i = 0; i < 3; ++i) {
+    Node* lamp = res.instantiate(scene, "Lamp");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(tintOf(lamp->findChild("Bulb")), Color::hex(0xff0000));
+    EXPECT_FLOAT_EQ(lamp->findChild("Bulb")->getComponent<Tint>()->intensity, 1.5f);
+    EXPECT_EQ(tintOf(lamp->findChild("Shade"), "outer"), Color(0, 1, 0));
+  }
+  EXPECT_EQ(reads, 3) << "the lamp has three tints";
+
+  // A reader registered later replaces the prepared copies' factory.
+  res.components().add("Tint", [](Node& node, const nlohmann::json&, std::string&) {
+    node.addComponent<Tint>()->color = Color(0, 0, 0);
+    return true;
+  });
+  Node* later = res.instantiate(scene, "Lamp");
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(tintOf(later->findChild("Bulb")), Color(0, 0, 0));
+  EXPECT_EQ(reads, 3);
+}
+
+TEST(TemplateFactoryTest, FindGivesAReaderThatPreparesAndApplies) {
+  ComponentRegistry registry;
+  testing::registerTestComponents(registry, true);
+  ASSERT_NE(registry.findFactory("Tint"), nullptr);
+  EXPECT_EQ(registry.findFactory("Probe"), nullptr);
+  Scene scene;
+  Node* node = scene.createNode("N");
+  std::string error;
+  const ComponentRegistry::Reader* reader = registry.find("Tint");
+  ASSERT_NE(reader, nullptr);
+  EXPECT_TRUE((*reader)(*node, nlohmann::json::parse(R"({"color": "#00ff00"})"), error)) << error;
+  EXPECT_EQ(tintOf(node), Color::hex(0x00ff00));
+  EXPECT_FALSE((*reader)(*node, nlohmann::json::parse(R"({"color": 5})"), error));
+  EXPECT_THAT(error, HasSubstr("color: expected a colour"));
+  EXPECT_EQ(node->componentCount(), 1u);
+}
+
 TEST_F(TemplateTest, MissingTemplateLogsTheExactMessage) {
   LogCapture log;
   std::string error;

@@ -27,21 +27,51 @@ struct Probe : Component {
   }
 };
 
-inline void registerTestComponents(ComponentRegistry& registry) {
-  registry.add("Tint", [](Node& node, const nlohmann::json& members, std::string& error) {
-    Tint t;
-    MemberReader r = MemberReader::component(members);
-    r.read("id", t.id).need("color", t.color).read("intensity", t.intensity).rejectUnknown();
-    if (!r.ok()) {
-      error = r.error();
-      return false;
-    }
-    auto* added = node.addComponent<Tint>();
-    added->id = t.id;
-    added->color = t.color;
-    added->intensity = t.intensity;
-    return true;
-  });
+// A tint's members, read before any node exists.
+struct TintValues {
+  std::string id;
+  Color color;
+  float intensity = 1;
+};
+
+inline bool readTint(const nlohmann::json& members, TintValues& t, std::string& error) {
+  MemberReader r = MemberReader::component(members);
+  r.read("id", t.id).need("color", t.color).read("intensity", t.intensity).rejectUnknown();
+  if (!r.ok()) error = r.error();
+  return r.ok();
+}
+
+inline void addTint(Node& node, const TintValues& t) {
+  auto* added = node.addComponent<Tint>();
+  added->id = t.id;
+  added->color = t.color;
+  added->intensity = t.intensity;
+}
+
+// `tintFactory`: Tint is registered in the checked-once form, counting how
+// often its members are read in `tintReads`.
+inline void registerTestComponents(ComponentRegistry& registry, bool tintFactory = false,
+                                   int* tintReads = nullptr) {
+  if (tintFactory) {
+    registry.addFactory("Tint", [tintReads](const nlohmann::json& members,
+                                            ComponentRegistry::Apply& apply, std::string& error) {
+      if (tintReads) ++*tintReads;
+      TintValues t;
+      if (!readTint(members, t, error)) return false;
+      apply = [t](Node& node, std::string&) {
+        addTint(node, t);
+        return true;
+      };
+      return true;
+    });
+  } else {
+    registry.add("Tint", [](Node& node, const nlohmann::json& members, std::string& error) {
+      TintValues t;
+      if (!readTint(members, t, error)) return false;
+      addTint(node, t);
+      return true;
+    });
+  }
   registry.add("Probe", [](Node& node, const nlohmann::json&, std::string&) {
     node.addComponent<Probe>();
     return true;
