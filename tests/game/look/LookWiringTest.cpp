@@ -1,17 +1,21 @@
 // What the renderer is handed for the shipped templates once game code has
 // run: requirement slots draw the icon and a frame that lights up when the
 // kind arrives, boards turn their icons' front to the camera, and the lamp,
-// the beam's haze and the water carry their kind's colour.
+// the beam's haze and the water carry their kind's colour. The game scene
+// is heard from its camera.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/scene/Camera.h"
+#include "game/GameComponents.h"
 #include "game/Scripts/Entity/LensController.h"
 #include "game/collectibles/ResourceBoardController.h"
 #include "game/collectibles/ResourceBoardItemController.h"
@@ -204,6 +208,21 @@ TEST_F(LookWiringTest, LampGlassAndBeamHazeGlowInTheKindsColourAtTheirOwnOpacity
     const float authoredAlpha = part.node->getComponent<engine::MeshRenderer>()->color.a;
     ExpectColor(Drawn(*part.node), part.color.withAlpha(authoredAlpha), part.what);
   }
+}
+
+TEST(GameSceneSoundTest, TheGameIsHeardFromTheMainCamera) {
+  engine::LogCapture log;
+  engine::HeadlessHost host(engine::Runtime::Options{TARSEL_RESOURCE_DIR}, 1);
+  registerGameComponents(host.runtime().resources().components());
+  EXPECT_EQ(host.runtime().audio().listener(), nullptr);
+  std::string error;
+  ASSERT_TRUE(host.runtime().resources().loadScene(host.scene(), XConst::SCENE_GAMEPLAY, &error))
+      << error;
+  engine::Node* camera = host.scene().find("_DevGameScene")->findDescendant("MainCamera");
+  ASSERT_NE(camera, nullptr);
+  const engine::AudioListener* listener = host.runtime().audio().listener();
+  ASSERT_NE(listener, nullptr);
+  EXPECT_EQ(listener->node(), camera);
 }
 
 }  // namespace
