@@ -91,11 +91,11 @@ class MemberReader {
   // Each name followed by '\0', in the order given; the inline part avoids an
   // allocation per reader.
   static constexpr size_t kInlineNames = 240;
-  char namesInline_[kInlineNames];
+  char namesInline_[kInlineNames] = {};
   size_t namesLength_ = 0;
   std::string namesMore_;
   static constexpr size_t kInlineSeen = 24;
-  const nlohmann::json* seenInline_[kInlineSeen];
+  const nlohmann::json* seenInline_[kInlineSeen] = {};
   size_t seenCount_ = 0;
   std::vector<const nlohmann::json*> seenMore_;
 };
