@@ -18,6 +18,7 @@
 #include "game/kit/SceneSwitcher.h"
 #include "game/kit/XConst.h"
 #include "game/level/LevelUtils.h"
+#include "game/profile/NotificationController.h"
 #include "game/profile/PlayerController.h"
 
 namespace tarsel {
@@ -105,6 +106,13 @@ bool GameWindow::start(std::string* error) {
   resize(app_->framebufferSize());
   engine::PlatformServices& services = engine::PlatformServices::shared();
   services.store().setPrices(MarketSettings::FromEnvironment().StandInPrices());
+  // The level's reminders: a full heart when lives run out, and come-back
+  // invitations. The app schedules them (the controller would in every
+  // headless run too, where nobody is there to be reminded).
+  notifications_ = std::make_unique<NotificationController>();
+  notifications_->Initialize(&services.notifications());
+  notifications_->SendLifeAvailableNotification();
+  notifications_->SendAutomatedNotifications();
   engine::WindowedApp* window = app_.get();
   services.clipboard().setBackend(
       [window] { return window->clipboardText(); },

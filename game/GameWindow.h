@@ -15,6 +15,7 @@ class Renderer;
 namespace tarsel {
 
 class GameController;
+class NotificationController;
 class SceneSwitcher;
 
 // The game in a window: the gameplay scene on the profile's current level,
@@ -63,6 +64,7 @@ class GameWindow {
   std::string error_;
   std::string levelText_;
   std::unique_ptr<SceneSwitcher> sceneSwitcher_;
+  std::unique_ptr<NotificationController> notifications_;
 };
 
 }  // namespace tarsel
