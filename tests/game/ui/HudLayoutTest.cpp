@@ -116,6 +116,12 @@ TEST_F(HudLayoutTest, CountersAndStarsAreDrawn) {
   canvas->findDescendant("TxtMovesLeft")->getComponent<engine::Text>()->text = "12";
   for (const char* image : {"ImgStarBase1", "ImgStar", "ImgFruitCount", "ImgBonusStar1"})
     EXPECT_NE(canvas->findDescendant(image)->getComponent<engine::Image>(), nullptr) << image;
+  // Only the counters and stars: the life display and the buttons below
+  // the bar are other widgets' business.
+  for (const char* other : {"IconLife", "TxtLifeCount", "TxtNextLife"})
+    canvas->findDescendant(other)->setActive(false);
+  for (const char* other : {"GuiBottom", "SettingsArea", "Dialogs"})
+    if (engine::Node* n = canvas->findDescendant(other)) n->setActive(false);
   ui.update();
   const auto& quads = ui.drawList().quads;
   // The bar (9 slices), three empty bases and three stars, three bonus
