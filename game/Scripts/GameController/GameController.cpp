@@ -29,6 +29,7 @@
 #include "game/level/GameLevel.h"
 #include "game/level/LevelUtils.h"
 #include "game/level/WorldGenerator.h"
+#include "game/profile/LifeStatusChecker.h"
 #include "game/profile/PlayerController.h"
 
 namespace tarsel {
@@ -163,6 +164,9 @@ void GameController::FindSceneObjects() {
 void GameController::SpendLife() {
   // No effect while the tutorial runs; a completed level gives it back.
   if (playerController) playerController->DecreaseLife();
+  // The life display holds the record between steps: it must read the spent life.
+  if (sharedData && sharedData->lifeStatusChecker)
+    sharedData->lifeStatusChecker->ReloadPlayerLife();
 }
 
 void GameController::LoadLevel(int levelIndex) {

@@ -135,6 +135,24 @@ TEST_F(HudPanelsTest, NoLivesShowsTheCountdownOnTheHudAndInTheDialog) {
   EXPECT_EQ(TextOf("MenuNoLife", "TxtBuyCoins"), "12");
 }
 
+TEST_F(HudPanelsTest, ARebuiltLevelKeepsThePanelsRunningAndShowsTheLifeItSpent) {
+  // Past the tutorial every start of a level costs a life.
+  StartLevel(12);
+  Play(0.05);
+  const int64_t before = PlayerController::GetInstance().GetPlayerLife().remainingLife;
+  EXPECT_EQ(TextOf("GuiTop", "TxtLifeCount"), std::to_string(before));
+  controller->ReloadMap(12);
+  Play(0.05);
+  EXPECT_EQ(PlayerController::GetInstance().GetPlayerLife().remainingLife, before - 1);
+  EXPECT_EQ(TextOf("GuiTop", "TxtLifeCount"), std::to_string(before - 1));
+  // The rebuilt level's listeners still include every panel.
+  const FrameListenerList& listeners = shared().frameListeners;
+  EXPECT_TRUE(listeners.contains(panels().gameUiSettingsController.get()));
+  EXPECT_TRUE(listeners.contains(panels().lifeGainAnimation.get()));
+  EXPECT_TRUE(listeners.contains(panels().noLifeDialog.get()));
+  EXPECT_TRUE(listeners.contains(panels().noLifeDialog->lifeStatusChecker.get()));
+}
+
 TEST_F(HudPanelsTest, BuyingLivesTakesTwelveCoinsAndTheHeartsFlyIntoTheHudIcon) {
   StartLevel(0);
   SetLives(0, kNow - 10 * kMinute);

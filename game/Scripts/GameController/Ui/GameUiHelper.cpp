@@ -132,6 +132,8 @@ void GameUiHelper::InitUi() {
   // The exit confirmation, market and no-life dialogs are built here too
   // once they exist (and registered with SetMenuPanel).
   menuBackstack.clear();
+  // A rebuild empties the play state's listeners; the panels join again.
+  if (gameUiPanels) gameUiPanels->RegisterFrameListeners();
 }
 
 void GameUiHelper::OnFinishEnterAnimation() {

@@ -61,10 +61,8 @@ GameUiPanels::GameUiPanels(GameUiHelper& hud, Services services) : hud_(hud) {
   if (shared) {
     shared->lifeStatusChecker = lifeStatusChecker.get();
     shared->lifeGainAnimation = lifeGainAnimation.get();
-    shared->AddFrameListener(lifeStatusChecker.get());
-    shared->AddFrameListener(lifeGainAnimation.get());
-    shared->AddFrameListener(gameUiSettingsController.get());
   }
+  RegisterFrameListeners();
   // Only on request: while a placeholder presents an ad it waits for its
   // close button, and a headless run has nobody to press it.
   engine::Node* anchor = hud.canvas ? hud.canvas : (shared ? shared->mainCamera : nullptr);
@@ -81,6 +79,15 @@ GameUiPanels::~GameUiPanels() {
     if (shared->lifeStatusChecker == lifeStatusChecker.get()) shared->lifeStatusChecker = nullptr;
     if (shared->lifeGainAnimation == lifeGainAnimation.get()) shared->lifeGainAnimation = nullptr;
   }
+}
+
+void GameUiPanels::RegisterFrameListeners() {
+  GameSharedData* shared = hud_.sharedData;
+  if (!shared) return;
+  shared->AddFrameListener(lifeStatusChecker.get());
+  shared->AddFrameListener(lifeGainAnimation.get());
+  shared->AddFrameListener(gameUiSettingsController.get());
+  if (noLifeDialog) noLifeDialog->RegisterFrameListeners();
 }
 
 void GameUiPanels::RefreshLifeStatusChecker() {

@@ -53,6 +53,11 @@ class GameUiPanels {
   GameUiPanels(const GameUiPanels&) = delete;
   GameUiPanels& operator=(const GameUiPanels&) = delete;
 
+  // Adds the life checkers, the heart animation, the settings controller and
+  // the no-lives dialog to the play state's listeners (each once). The HUD
+  // calls it from every InitUi, since a rebuilt level starts a new list.
+  void RegisterFrameListeners();
+
   // The HUD's ChildMenuListener calls, forwarded here.
   void RefreshLifeStatusChecker();
   void OnGainLife();

@@ -30,10 +30,13 @@ NoLifeDialog::NoLifeDialog(engine::Node* dialog, PlayerController& profile, Chil
       adController(ads),
       frameListeners_(frameListeners) {
   Init(sfx, std::move(clock));
-  if (frameListeners_) {
-    frameListeners_->add(lifeStatusChecker.get());
-    frameListeners_->add(this);
-  }
+  RegisterFrameListeners();
+}
+
+void NoLifeDialog::RegisterFrameListeners() {
+  if (!frameListeners_) return;
+  frameListeners_->add(lifeStatusChecker.get());
+  frameListeners_->add(this);
 }
 
 NoLifeDialog::NoLifeDialog(engine::Node* dialog, GameSharedData* shared, ChildMenuListener* host,

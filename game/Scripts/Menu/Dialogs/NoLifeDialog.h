@@ -52,6 +52,9 @@ class NoLifeDialog : public AdProviderResultListener {
   NoLifeDialog(const NoLifeDialog&) = delete;
   NoLifeDialog& operator=(const NoLifeDialog&) = delete;
 
+  // Its checker and then itself into the listener list given at
+  // construction (each once); a rebuilt level's empty list needs it again.
+  void RegisterFrameListeners();
   void Show();
   void Hide();
   void SetButtonsAvailability(bool available);
