@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "game/GameComponents.h"
+#include "game/Monetize/AdPlaceholderScreen.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/Menu/MarketSettings.h"
@@ -57,6 +58,7 @@ GameWindow::GameWindow(Options options)
   }
   renderer_ = std::move(gl);
   levelText_ = std::move(options.levelText);
+  visible_ = options.visible;
   app_->setKeyHandler([this](engine::KeyPress key) { onKey(key); });
   app_->setResizeHandler([this](engine::Vec2 pixels) { resize(pixels); });
 }
@@ -104,6 +106,10 @@ bool GameWindow::start(std::string* error) {
     return false;
   }
   resize(app_->framebufferSize());
+  // A visible window shows ads on the placeholder screen a player closes;
+  // offscreen pictures keep the ads that close by themselves.
+  if (visible_)
+    AdPlaceholderScreen::Attach(runtime().scene(), engine::PlatformServices::shared().ads());
   engine::PlatformServices& services = engine::PlatformServices::shared();
   services.store().setPrices(MarketSettings::FromEnvironment().StandInPrices());
   // The level's reminders: a full heart when lives run out, and come-back

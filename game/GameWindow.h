@@ -63,6 +63,7 @@ class GameWindow {
   GameController* controller_ = nullptr;
   std::string error_;
   std::string levelText_;
+  bool visible_ = true;
   std::unique_ptr<SceneSwitcher> sceneSwitcher_;
   std::unique_ptr<NotificationController> notifications_;
 };

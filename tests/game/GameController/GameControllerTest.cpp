@@ -131,11 +131,14 @@ TEST_F(GameControllerTest, ReloadRebuildsTheBoardInPlaceAndSpendsALife) {
   EXPECT_FALSE(s.IsAnyObjectAnimating());
   EXPECT_TRUE(s.IsCurrentStatePlaying());
   // Emptied, then the HUD, the tutorial hand and the completion sequence
-  // again (the only listeners so far).
-  EXPECT_THAT(s.frameListeners.items(),
-              ::testing::ElementsAre(static_cast<FrameListener*>(s.gameUiHelper),
-                                     static_cast<FrameListener*>(s.tutorialHelper),
-                                     static_cast<FrameListener*>(s.levelCompleteHelper)));
+  // again, in that order (the HUD's panels join among them), each once.
+  FrameListener* hud = s.gameUiHelper;
+  FrameListener* hand = s.tutorialHelper;
+  FrameListener* complete = s.levelCompleteHelper;
+  std::vector<FrameListener*> ours;
+  for (FrameListener* l : s.frameListeners.items())
+    if (l == hud || l == hand || l == complete) ours.push_back(l);
+  EXPECT_THAT(ours, ::testing::ElementsAre(hud, hand, complete));
   EXPECT_TRUE(touchInput->activeSelf());
   for (const engine::Node* vfx : vfxStars->children()) {
     EXPECT_FALSE(vfx->activeSelf()) << vfx->name();

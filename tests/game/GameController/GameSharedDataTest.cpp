@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -208,6 +210,16 @@ TEST_F(PlayStateTest, LevelCompletionWaitsForAnimationsRetryingEveryHalfSecond) 
   EXPECT_EQ(controller->openedDialogs.size(), 1u);
 }
 
+// The listeners of `items` that are among `watched`, in list order: the HUD's
+// own panels (life display, settings, dialogs) join the list too.
+std::vector<FrameListener*> Among(const std::vector<FrameListener*>& items,
+                                  std::initializer_list<FrameListener*> watched) {
+  std::vector<FrameListener*> out;
+  for (FrameListener* l : items)
+    if (std::find(watched.begin(), watched.end(), l) != watched.end()) out.push_back(l);
+  return out;
+}
+
 TEST_F(PlayStateTest, ListenersGetEachCallOncePerFrameAcrossReloads) {
   SetLevel(1, LevelText(5));
   SetLevel(0, LevelText(5));
@@ -227,7 +239,8 @@ TEST_F(PlayStateTest, ListenersGetEachCallOncePerFrameAcrossReloads) {
   FrameListener* hud = shared().gameUiHelper;
   FrameListener* hand = shared().tutorialHelper;
   FrameListener* complete = shared().levelCompleteHelper;
-  EXPECT_THAT(shared().frameListeners.items(), ElementsAre(hud, hand, complete))
+  EXPECT_THAT(Among(shared().frameListeners.items(), {hud, hand, complete, &a}),
+              ElementsAre(hud, hand, complete))
       << "and fills it again";
 
   shared().AddFrameListener(&b);
@@ -237,7 +250,9 @@ TEST_F(PlayStateTest, ListenersGetEachCallOncePerFrameAcrossReloads) {
   EXPECT_EQ(a.updates, 3);
   EXPECT_EQ(b.updates, 2);
   EXPECT_EQ(b.fixedUpdates, 4);
-  EXPECT_THAT(shared().frameListeners.items(), ElementsAre(hud, hand, complete, &b, &a));
+  EXPECT_THAT(Among(shared().frameListeners.items(), {hud, hand, complete, &a, &b}),
+              ElementsAre(hud, hand, complete, &b, &a));
+  EXPECT_EQ(shared().frameListeners.items().back(), &a) << "newcomers go last";
 }
 
 // Runs `action` on its first update.

@@ -11,6 +11,8 @@
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/ChildMenuListener.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
+#include "game/Scripts/GameController/Ui/GameUiPanels.h"
+#include "game/Scripts/GameController/Ui/GameUiSettingsController.h"
 #include "game/Scripts/Utils/AnimHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/kit/SfxHelper.h"
@@ -114,10 +116,13 @@ void LevelFailedDialog::OnTryAgainClicked() {
   if (sharedData->sfxHelper) sharedData->sfxHelper->PlayGameStart();
   // The reload rebuilds this dialog; only the listener may be used after it.
   ChildMenuListener* listener = childMenuListener;
+  GameUiHelper* hud = sharedData->gameUiHelper;
   if (sharedData->gameController)
     sharedData->gameController->ReloadMap(playerController->GetCurrentLevelIndex());
   if (listener) listener->OnClickMenuClose();
-  // The in-game settings menu closes here once it exists.
+  // A fresh try starts with the settings fan folded.
+  if (hud && hud->gameUiPanels && hud->gameUiPanels->gameUiSettingsController)
+    hud->gameUiPanels->gameUiSettingsController->HideMenu();
 }
 
 void LevelFailedDialog::OnExtraMovesClicked() {
