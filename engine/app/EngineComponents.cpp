@@ -22,7 +22,8 @@ bool finish(MemberReader& r, std::string& error) {
   return false;
 }
 
-bool readBoxCollider(Node& node, const nlohmann::json& members, std::string& error) {
+bool prepareBoxCollider(const nlohmann::json& members, ComponentRegistry::Apply& apply,
+                        std::string& error) {
   Vec3 center{}, size{1, 1, 1};
   bool trigger = false, enabled = true;
   MemberReader r = MemberReader::component(members);
@@ -31,11 +32,14 @@ bool readBoxCollider(Node& node, const nlohmann::json& members, std::string& err
     r.fail("size", "three sizes of 0 or more");
   }
   if (!finish(r, error)) return false;
-  auto* box = node.addComponent<BoxCollider>();
-  box->setCenter(center);
-  box->setSize(size);
-  box->setTrigger(trigger);
-  box->setEnabled(enabled);
+  apply = [center, size, trigger, enabled](Node& node, std::string&) {
+    auto* box = node.addComponent<BoxCollider>();
+    box->setCenter(center);
+    box->setSize(size);
+    box->setTrigger(trigger);
+    box->setEnabled(enabled);
+    return true;
+  };
   return true;
 }
 
@@ -163,7 +167,7 @@ bool readTweenAnimation(Node& node, const nlohmann::json& members, std::string& 
 }  // namespace
 
 void registerEngineComponents(ComponentRegistry& registry) {
-  registry.add("BoxCollider", readBoxCollider);
+  registry.addFactory("BoxCollider", prepareBoxCollider);
   registry.add("SphereCollider", readSphereCollider);
   registry.add("RigidBody", readRigidBody);
   registry.add("Selectable", readSelectable);

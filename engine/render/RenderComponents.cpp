@@ -67,7 +67,9 @@ void readParams(MemberReader& r, const nlohmann::json& members, MeshRenderer& me
   if (!params.ok()) nestedError = params.error();
 }
 
-bool readMeshRenderer(Node& node, const nlohmann::json& members, std::string& error) {
+// Checked once per template; each copy then only adds the component.
+bool prepareMeshRenderer(const nlohmann::json& members, ComponentRegistry::Apply& apply,
+                         std::string& error) {
   MeshRenderer tmp;
   MemberReader r = MemberReader::component(members);
   r.read("mesh", tmp.mesh)
@@ -91,16 +93,22 @@ bool readMeshRenderer(Node& node, const nlohmann::json& members, std::string& er
     error = nestedError;
     return false;
   }
-  auto* mesh = node.addComponent<MeshRenderer>();
-  mesh->mesh = std::move(tmp.mesh);
-  mesh->color = tmp.color;
-  mesh->shader = tmp.shader;
-  mesh->emission = tmp.emission;
-  mesh->floatParams = std::move(tmp.floatParams);
-  mesh->colorParams = std::move(tmp.colorParams);
-  mesh->castShadows = tmp.castShadows;
-  mesh->receiveShadows = tmp.receiveShadows;
-  mesh->visible = tmp.visible;
+  apply = [name = std::move(tmp.mesh), color = tmp.color, shader = tmp.shader,
+           emission = tmp.emission, floats = std::move(tmp.floatParams),
+           colors = std::move(tmp.colorParams), cast = tmp.castShadows,
+           receive = tmp.receiveShadows, visible = tmp.visible](Node& node, std::string&) {
+    auto* mesh = node.addComponent<MeshRenderer>();
+    mesh->mesh = name;
+    mesh->color = color;
+    mesh->shader = shader;
+    mesh->emission = emission;
+    mesh->floatParams = floats;
+    mesh->colorParams = colors;
+    mesh->castShadows = cast;
+    mesh->receiveShadows = receive;
+    mesh->visible = visible;
+    return true;
+  };
   return true;
 }
 
@@ -152,7 +160,8 @@ void readRange(MemberReader& r, const nlohmann::json& members, std::string_view 
   }
 }
 
-bool readParticleSystem(Node& node, const nlohmann::json& members, std::string& error) {
+bool prepareParticleSystem(const nlohmann::json& members, ComponentRegistry::Apply& apply,
+                           std::string& error) {
   ParticleSettings s;
   std::string shape = "sphere";
   int seed = 1;
@@ -206,7 +215,10 @@ bool readParticleSystem(Node& node, const nlohmann::json& members, std::string& 
     error = nestedError;
     return false;
   }
-  node.addComponent<ParticleSystem>(s);
+  apply = [s](Node& node, std::string&) {
+    node.addComponent<ParticleSystem>(s);
+    return true;
+  };
   return true;
 }
 
@@ -239,9 +251,9 @@ bool readEnvironment(Node& node, const nlohmann::json& members, std::string& err
 }  // namespace
 
 void registerRenderComponents(ComponentRegistry& registry) {
-  registry.add("MeshRenderer", readMeshRenderer);
+  registry.addFactory("MeshRenderer", prepareMeshRenderer);
   registry.add("LineRenderer", readLineRenderer);
-  registry.add("ParticleSystem", readParticleSystem);
+  registry.addFactory("ParticleSystem", prepareParticleSystem);
   registry.add("Environment", readEnvironment);
 }
 
