@@ -169,6 +169,12 @@ void PhysicsWorld::enableCollider(Collider& c) {
   if (sl.live) return;
   sl.live = true;
   ++liveCount_;
+  Scene* scene = &sl.node->scene();
+  if (!scene_) {
+    scene_ = scene;
+  } else if (scene_ != scene) {
+    manyScenes_ = true;
+  }
   sl.layer = sl.node->layer();
   proxies_[s].layerBit = 1u << sl.layer;
   fresh_.push_back(s);
@@ -180,7 +186,10 @@ void PhysicsWorld::disableCollider(Collider& c) {
   if (c.world_ != this || s < 0 || !slots_[s].live) return;
   Slot& sl = slots_[s];
   sl.live = false;
-  --liveCount_;
+  if (--liveCount_ == 0) {
+    scene_ = nullptr;
+    manyScenes_ = false;
+  }
   ++epoch_;
   proxies_[s].layerBit = 0;
   if (sl.placed) grid_.remove(s);
@@ -339,8 +348,21 @@ void PhysicsWorld::rebuildGridIfNeeded() {
   }
 }
 
+uint64_t PhysicsWorld::structureStamp() const {
+  const Scene* scene = soleScene();
+  return scene ? scene->structureStamp() : 0;
+}
+
 void PhysicsWorld::syncAll() {
   adoptWaiting();
+  // Nothing to read while no node moved or changed layer since the last poll.
+  const Scene* scene = soleScene();
+  const uint64_t moved = scene ? scene->transformStamp() : 0;
+  const uint64_t changed = scene ? scene->structureStamp() : 0;
+  if (moved != 0 && moved == allSyncedAt_ && changed == allSyncedStructure_) {
+    rebuildGridIfNeeded();
+    return;
+  }
   // Shape changes of live colliders are applied when they are made, so only
   // the nodes are polled here.
   for (size_t i = 0; i < slots_.size(); ++i) {
@@ -350,6 +372,9 @@ void PhysicsWorld::syncAll() {
     if (sl.node->layer() != sl.layer) refreshLayer(s);
     if (sl.node->transformVersion() != sl.transformVersion) refreshSlot(s);
   }
+  allSyncedAt_ = moved;
+  allSyncedStructure_ = changed;
+  moversSyncedAt_ = moved;
   rebuildGridIfNeeded();
 }
 
@@ -358,9 +383,19 @@ void PhysicsWorld::syncForQuery() {
   for (int s : fresh_) {
     if (slots_[s].live) refreshLayer(s);
   }
-  // Shape changes are applied when they are made; only transforms are polled.
-  // Most queries follow one that already caught up, so first look with plain
-  // loads and no branch per mover.
+  // Shape changes are applied when they are made; only transforms are polled,
+  // and only when a node moved since the last look.
+  const Scene* scene = soleScene();
+  const uint64_t moved = scene ? scene->transformStamp() : 0;
+  if (moved == 0 || moved != moversSyncedAt_) {
+    syncMovers();
+    moversSyncedAt_ = moved;
+  }
+  if (gridStale_ || grid_.outsideCount() > kOutsideAllowed) rebuildGridIfNeeded();
+}
+
+void PhysicsWorld::syncMovers() {
+  // First look with plain loads and no branch per mover.
   const Mover* m = movers_.data();
   const size_t count = movers_.size();
   uint64_t changed = 0, changed2 = 0;
@@ -375,7 +410,6 @@ void PhysicsWorld::syncForQuery() {
       if (movers_[i].node->transformVersion() != movers_[i].version) refreshSlot(movers_[i].slot);
     }
   }
-  if (gridStale_ || grid_.outsideCount() > kOutsideAllowed) rebuildGridIfNeeded();
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -717,6 +751,13 @@ Node* PhysicsWorld::receiverFor(int s, Node* selfNode) {
 
 Node* PhysicsWorld::receiverForChecked(int s, Node* selfNode) {
   ReceiverCache& cache = receiverCaches_[s];
+  // No node was reparented, deleted or changed components since the chain
+  // was last checked: it is still the same.
+  const uint64_t structure = structureStamp();
+  if (cache.valid && structure != 0 && cache.structureStamp == structure) {
+    cache.checkedEpoch = epoch_;
+    return cache.receiver;
+  }
   if (cache.valid && cache.checkedEpoch == epoch_) {
     // Checked in this delivery; a callback since may have moved the node.
     if (!cache.receiver) return nullptr;
@@ -725,10 +766,12 @@ Node* PhysicsWorld::receiverForChecked(int s, Node* selfNode) {
     }
   } else if (cache.valid && chainUnchanged(cache, selfNode)) {
     cache.checkedEpoch = epoch_;
+    cache.structureStamp = structure;
     return cache.receiver;
   }
   resolveReceiver(cache, selfNode);
   cache.checkedEpoch = epoch_;
+  cache.structureStamp = structure;
   return cache.receiver;
 }
 

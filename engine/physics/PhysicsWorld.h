@@ -20,6 +20,7 @@ class Collider;
 class Component;
 class Node;
 class RigidBody;
+class Scene;
 
 // Bit i stands for layer i.
 constexpr uint32_t kAllLayers = 0xffffffffu;
@@ -175,6 +176,7 @@ class PhysicsWorld {
     Node* receiver = nullptr;
     bool valid = false;
     uint64_t checkedEpoch = 0;
+    uint64_t structureStamp = 0;  // the scene's, when the chain was last checked
   };
   enum class EventKind : uint8_t { Begin, Stay, End };
 
@@ -190,6 +192,10 @@ class PhysicsWorld {
   static void stopWaiting(Component* member);
 
   void adoptWaiting();
+  // The scene of every live collider, or nullptr when there are none or they
+  // span scenes; only then can the scene's change stamps stand for them all.
+  const Scene* soleScene() const { return liveCount_ > 0 && !manyScenes_ ? scene_ : nullptr; }
+  uint64_t structureStamp() const;
   bool refreshSlot(int s, bool force = false);
   void refreshLayer(int s);
   void markDirty(int s);
@@ -198,6 +204,7 @@ class PhysicsWorld {
   void rebuildGridIfNeeded();
   void syncAll();
   void syncForQuery();
+  void syncMovers();
   void integrate(float dt);
   void resolvePenetrations(RigidBody& body);
   void findContacts();
@@ -238,6 +245,12 @@ class PhysicsWorld {
   size_t liveCount_ = 0;
   BroadphaseGrid grid_;
   bool gridStale_ = true;
+  Scene* scene_ = nullptr;
+  bool manyScenes_ = false;
+  // The sole scene's stamps when the movers, or all slots, were last read.
+  uint64_t moversSyncedAt_ = 0;
+  uint64_t allSyncedAt_ = 0;
+  uint64_t allSyncedStructure_ = 0;
 
   std::vector<BodyEntry> bodies_;
   Vec3 gravity_{0, kDefaultGravity, 0};

@@ -17,7 +17,10 @@ Node::Node(Scene& scene, std::string name)
 Node::~Node() = default;
 
 void Node::setLayer(int layer) {
-  layer_ = std::clamp(layer, 0, 31);
+  int clamped = std::clamp(layer, 0, 31);
+  if (clamped == layer_) return;
+  layer_ = clamped;
+  scene_->structureChanged();
 }
 
 bool Node::isPendingDestroy() const {
@@ -29,6 +32,7 @@ bool Node::isPendingDestroy() const {
 
 void Node::setActive(bool active) {
   activeSelf_ = active;
+  scene_->structureChanged();
   refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -36,6 +40,7 @@ void Node::refreshActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  scene_->structureChanged();
   for (auto& c : components_)
     c->refreshLive();
   for (auto& c : children_)
@@ -208,6 +213,7 @@ const Mat4& Node::localToWorld() const {
 
 void Node::markTransformDirty() {
   ++transformVersion_;
+  scene_->transformsChanged();
   // A clean node has clean ancestors, so a dirty node's subtree is dirty too.
   if (worldDirty_) return;
   worldDirty_ = true;
@@ -219,6 +225,7 @@ void Node::attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->node_ = this;
   components_.push_back(std::move(component));
+  scene_->structureChanged();
   if (auto* b = dynamic_cast<Behaviour*>(raw)) scene_->registerBehaviour(b);
   raw->onAttach();
   raw->refreshLive();
@@ -228,16 +235,19 @@ void Node::removeComponent(Component* component) {
   auto it = std::find_if(components_.begin(), components_.end(),
                          [&](const auto& c) { return c.get() == component; });
   if (it == components_.end()) return;
+  scene_->structureChanged();
   component->enabled_ = false;
   component->refreshLive();
   component->onDestroy();
   if (auto* b = dynamic_cast<Behaviour*>(component)) scene_->unregisterBehaviour(b);
   components_.erase(it);
+  scene_->structureChanged();
 }
 
 void Node::notifyDestroy() {
   if (destroyNotified_) return;
   destroyNotified_ = true;
+  scene_->structureChanged();
   for (auto& c : children_)
     c->notifyDestroy();
   // Components see themselves disabled, then destroyed, while the node exists.

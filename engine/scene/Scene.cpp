@@ -14,6 +14,7 @@ Node* Scene::createNode(std::string name, Node* parent) {
   std::unique_ptr<Node> node(new Node(*this, std::move(name)));
   Node* raw = node.get();
   registerNode(raw);
+  structureChanged();
   if (parent) {
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
@@ -47,6 +48,7 @@ Node* Scene::findById(int instanceId) const {
 void Scene::destroy(Node* node) {
   if (!node || node->pendingDestroy_ || &node->scene() != this) return;
   node->pendingDestroy_ = true;
+  structureChanged();
   // Its behaviours stop hearing from the loop now; they are deleted later.
   std::vector<Node*> stack{node};
   while (!stack.empty()) {
@@ -93,6 +95,7 @@ std::unique_ptr<Node> Scene::detachFromOwner(Node* node) {
   std::unique_ptr<Node> owned = std::move(*it);
   list.erase(it);
   node->parent_ = nullptr;
+  structureChanged();
   return owned;
 }
 

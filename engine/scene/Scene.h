@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,14 @@ class Scene {
   // nullptr once the node has been deleted.
   Node* findById(int instanceId) const;
   size_t nodeCount() const { return byId_.size(); }
+
+  // Change stamps, so a service can skip work while nothing it reads has
+  // changed. The transform stamp moves whenever a node's transform changes;
+  // the structure stamp whenever nodes are created, destroyed, reparented,
+  // (de)activated, change layer or gain or lose components. Stamps are unique
+  // across scenes, so one cached from another scene never matches.
+  uint64_t transformStamp() const { return transformStamp_; }
+  uint64_t structureStamp() const { return structureStamp_; }
 
   // Removed at the end of the frame (flushDestroys); until then the node is
   // still there but marked.
@@ -79,6 +88,10 @@ class Scene {
   void deleteNow(Node* node);
   std::unique_ptr<Node> detachFromOwner(Node* node);
   void adoptAsRoot(std::unique_ptr<Node> node, size_t index);
+  void transformsChanged() { transformStamp_ = ++stampSequence_; }
+  void structureChanged() { structureStamp_ = ++stampSequence_; }
+
+  static inline uint64_t stampSequence_ = 0;
 
   std::string name_;
   std::vector<std::unique_ptr<Node>> roots_;
@@ -88,6 +101,8 @@ class Scene {
   bool behavioursHaveGaps_ = false;
   std::vector<int> pendingDestroy_;
   std::unordered_map<const void*, void*> services_;
+  uint64_t transformStamp_ = ++stampSequence_;
+  uint64_t structureStamp_ = ++stampSequence_;
 };
 
 }  // namespace engine
