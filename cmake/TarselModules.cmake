@@ -16,8 +16,11 @@ endfunction()
 
 # One test binary per folder of tests/, registered with CTest case by case.
 function(tarsel_test_dir target dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE;ENVIRONMENT" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT sources)
     return()
   endif()
@@ -29,6 +32,11 @@ function(tarsel_test_dir target dir)
     TARSEL_RESOURCE_DIR="${TARSEL_RESOURCE_DIR}"
     TARSEL_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     TARSEL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TARSEL_RESOURCE_DIR=${TARSEL_RESOURCE_DIR}")
+  # ENVIRONMENT takes one variable here (discovery splits lists); a second
+  # comes as a modification, "NAME=set:value".
+  set(props ENVIRONMENT "TARSEL_RESOURCE_DIR=${TARSEL_RESOURCE_DIR}")
+  if(ARG_ENVIRONMENT)
+    list(APPEND props ENVIRONMENT_MODIFICATION "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
