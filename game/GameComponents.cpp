@@ -12,11 +12,7 @@ template <class T>
 engine::ComponentRegistry::Reader plainReader() {
   return [](engine::Node& node, const nlohmann::json& members, std::string& error) {
     engine::MemberReader r = engine::MemberReader::component(members);
-    r.rejectUnknown();
-    if (!r.ok()) {
-      error = r.error();
-      return false;
-    }
+    if (!r.finish(error)) return false;
     node.addComponent<T>();
     return true;
   };

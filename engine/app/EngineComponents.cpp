@@ -15,13 +15,6 @@
 namespace engine {
 namespace {
 
-bool finish(MemberReader& r, std::string& error) {
-  r.rejectUnknown();
-  if (r.ok()) return true;
-  error = r.error();
-  return false;
-}
-
 bool prepareBoxCollider(const nlohmann::json& members, ComponentRegistry::Apply& apply,
                         std::string& error) {
   Vec3 center{}, size{1, 1, 1};
@@ -31,7 +24,7 @@ bool prepareBoxCollider(const nlohmann::json& members, ComponentRegistry::Apply&
   if (r.ok() && !(size.x >= 0 && size.y >= 0 && size.z >= 0)) {
     r.fail("size", "three sizes of 0 or more");
   }
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   apply = [center, size, trigger, enabled](Node& node, std::string&) {
     auto* box = node.addComponent<BoxCollider>();
     box->setCenter(center);
@@ -53,7 +46,7 @@ bool readSphereCollider(Node& node, const nlohmann::json& members, std::string& 
       .read("isTrigger", trigger)
       .read("enabled", enabled);
   if (r.ok() && !(radius >= 0)) r.fail("radius", "a radius of 0 or more");
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* sphere = node.addComponent<SphereCollider>();
   sphere->setCenter(center);
   sphere->setRadius(radius);
@@ -72,7 +65,7 @@ bool readRigidBody(Node& node, const nlohmann::json& members, std::string& error
       .read("drag", drag);
   if (r.ok() && !(mass > 0)) r.fail("mass", "a positive mass");
   if (r.ok() && !(drag >= 0)) r.fail("drag", "a drag of 0 or more");
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* body = node.addComponent<RigidBody>();
   body->setUseGravity(gravity);
   body->setKinematic(kinematic);
@@ -83,7 +76,7 @@ bool readRigidBody(Node& node, const nlohmann::json& members, std::string& error
 
 bool readSelectable(Node& node, const nlohmann::json& members, std::string& error) {
   MemberReader r = MemberReader::component(members);
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   node.addComponent<Selectable>();
   return true;
 }
@@ -99,7 +92,7 @@ bool readCamera(Node& node, const nlohmann::json& members, std::string& error) {
       .read("orthographicSize", orthoSize);
   if (r.ok() && !(orthoSize > 0)) r.fail("orthographicSize", "a positive number");
   if (r.ok() && !(farClip > nearClip)) r.fail("far", "a distance beyond near");
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* camera = node.addComponent<Camera>();
   camera->setFieldOfView(fov);
   camera->setClipPlanes(nearClip, farClip);
@@ -159,7 +152,7 @@ bool readTweenAnimation(Node& node, const nlohmann::json& members, std::string& 
     }
   }
   if (r.ok() && !(def.duration >= 0)) r.fail("duration", "seconds, 0 or more");
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   node.addComponent<TweenAnimation>(std::move(def));
   return true;
 }

@@ -9,13 +9,6 @@
 namespace engine {
 namespace {
 
-bool finish(MemberReader& r, std::string& error) {
-  r.rejectUnknown();
-  if (r.ok()) return true;
-  error = r.error();
-  return false;
-}
-
 bool readAudioSource(Node& node, const nlohmann::json& members, std::string& error) {
   std::string clip;
   float volume = 1, minDistance = 1, maxDistance = 500;
@@ -36,7 +29,7 @@ bool readAudioSource(Node& node, const nlohmann::json& members, std::string& err
   if (r.ok() && !(minDistance >= 0)) r.fail("minDistance", "a distance of 0 or more");
   if (r.ok() && !(maxDistance >= minDistance))
     r.fail("maxDistance", "a distance of minDistance or more");
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* source = node.addComponent<AudioSource>();
   source->setVolume(volume);
   source->setLoop(loop);
@@ -50,7 +43,7 @@ bool readAudioSource(Node& node, const nlohmann::json& members, std::string& err
 
 bool readAudioListener(Node& node, const nlohmann::json& members, std::string& error) {
   MemberReader r = MemberReader::component(members);
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   node.addComponent<AudioListener>();
   return true;
 }

@@ -13,13 +13,6 @@
 namespace engine {
 namespace {
 
-bool finish(MemberReader& r, std::string& error) {
-  r.rejectUnknown();
-  if (r.ok()) return true;
-  error = r.error();
-  return false;
-}
-
 bool isMeshName(const std::string& name) {
   for (const auto& p : Primitives::names()) {
     if (p == name) return true;
@@ -88,7 +81,7 @@ bool prepareMeshRenderer(const nlohmann::json& members, ComponentRegistry::Apply
   readShader(r, members, tmp.shader, "lit, unlit, beam, water, ground, fire or glow");
   std::string nestedError;
   readParams(r, members, tmp, nestedError);
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   if (!nestedError.empty()) {
     error = nestedError;
     return false;
@@ -137,7 +130,7 @@ bool readLineRenderer(Node& node, const nlohmann::json& members, std::string& er
       points.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
     }
   }
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* line = node.addComponent<LineRenderer>();
   line->width = width;
   line->color = color;
@@ -210,7 +203,7 @@ bool prepareParticleSystem(const nlohmann::json& members, ComponentRegistry::App
     }
   }
   s.seed = static_cast<uint32_t>(seed);
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   if (!nestedError.empty()) {
     error = nestedError;
     return false;
@@ -243,7 +236,7 @@ bool readEnvironment(Node& node, const nlohmann::json& members, std::string& err
   if (r.ok() && !(s.shadowStrength >= 0 && s.shadowStrength <= 1)) {
     r.fail("shadowStrength", "a number in 0..1");
   }
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   node.addComponent<Environment>()->settings = s;
   return true;
 }

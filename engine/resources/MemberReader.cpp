@@ -256,6 +256,13 @@ MemberReader& MemberReader::allow(std::initializer_list<std::string_view> member
   return *this;
 }
 
+bool MemberReader::finish(std::string& error) {
+  rejectUnknown();
+  if (ok()) return true;
+  error = error_;
+  return false;
+}
+
 MemberReader& MemberReader::rejectUnknown() {
   if (!ok()) return *this;
   for (auto it = object_.begin(); it != object_.end(); ++it) {

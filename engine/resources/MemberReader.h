@@ -19,8 +19,8 @@ namespace engine {
 //   children[2].components[0].size: expected an array of 3 numbers, got "big"
 // The first error wins and later reads do nothing, so a reader can chain:
 //   MemberReader r = MemberReader::component(members);
-//   r.read("size", size).read("trigger", trigger).rejectUnknown();
-//   if (!r.ok()) { error = r.error(); return false; }
+//   r.read("size", size).read("trigger", trigger);
+//   if (!r.finish(error)) return false;
 class MemberReader {
  public:
   // `where` locates the object in its file ("children[2].components[0]");
@@ -60,6 +60,9 @@ class MemberReader {
   // Every member that was neither read nor allowed is an error (a typo would
   // otherwise be silently ignored). Keys starting with '_' are notes.
   MemberReader& rejectUnknown();
+  // The end of a template reader: rejects unknown members, then true, or
+  // false with the first error copied into `error`.
+  bool finish(std::string& error);
   // Records a check the caller made itself: "<member>: expected <expected>, got <value>".
   MemberReader& fail(std::string_view member, std::string_view expected);
 

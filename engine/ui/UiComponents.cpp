@@ -15,13 +15,6 @@
 namespace engine {
 namespace {
 
-bool finish(MemberReader& r, std::string& error) {
-  r.rejectUnknown();
-  if (r.ok()) return true;
-  error = r.error();
-  return false;
-}
-
 bool inUnitRange(Vec2 v) {
   return v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
 }
@@ -36,7 +29,7 @@ bool readCanvas(Node& node, const nlohmann::json& m, std::string& error) {
     r.fail("referenceResolution", "a positive width and height");
   if (r.ok() && !(c.matchWidthOrHeight >= 0 && c.matchWidthOrHeight <= 1))
     r.fail("matchWidthOrHeight", "a number from 0 (width) to 1 (height)");
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* canvas = node.addComponent<Canvas>();
   canvas->referenceResolution = c.referenceResolution;
   canvas->matchWidthOrHeight = c.matchWidthOrHeight;
@@ -63,7 +56,7 @@ bool readUiRect(Node& node, const nlohmann::json& m, std::string& error) {
   if (r.ok() && !inUnitRange(d.anchorMax)) r.fail("anchorMax", "two fractions in 0..1");
   if (r.ok() && !(d.anchorMin.x <= d.anchorMax.x && d.anchorMin.y <= d.anchorMax.y))
     r.fail("anchorMax", "anchors at or above anchorMin");
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* rect = node.addComponent<UiRect>();
   rect->anchorMin = d.anchorMin;
   rect->anchorMax = d.anchorMax;
@@ -77,7 +70,7 @@ bool readUiSafeArea(Node& node, const nlohmann::json& m, std::string& error) {
   UiSafeArea d;
   MemberReader r = MemberReader::component(m);
   r.read("left", d.left).read("bottom", d.bottom).read("right", d.right).read("top", d.top);
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* safe = node.addComponent<UiSafeArea>();
   safe->left = d.left;
   safe->bottom = d.bottom;
@@ -127,7 +120,7 @@ bool readText(Node& node, const nlohmann::json& m, std::string& error) {
   if (r.ok() && !(d.fontSize > 0)) r.fail("fontSize", "a positive size");
   if (r.ok() && !(d.minFontSize > 0)) r.fail("minFontSize", "a positive size");
   if (r.ok() && !(d.lineSpacing > 0)) r.fail("lineSpacing", "a positive factor");
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* text = node.addComponent<Text>();
   text->text = std::move(d.text);
   text->color = d.color;
@@ -170,7 +163,7 @@ bool readImage(Node& node, const nlohmann::json& m, std::string& error) {
       r.fail("imageType", "\"auto\", \"simple\" or \"sliced\"");
   }
   if (r.ok() && !(pixelsPerUnit > 0)) r.fail("pixelsPerUnit", "a positive number");
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* image = node.addComponent<Image>();
   image->color = color;
   image->sprite = std::move(sprite);
@@ -187,7 +180,7 @@ bool readButton(Node& node, const nlohmann::json& m, std::string& error) {
   r.read("interactable", d.interactable)
       .read("pressedTint", d.pressedTint)
       .read("disabledTint", d.disabledTint);
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* button = node.addComponent<Button>();
   button->interactable = d.interactable;
   button->pressedTint = d.pressedTint;
@@ -202,7 +195,7 @@ bool readOpacityGroup(Node& node, const nlohmann::json& m, std::string& error) {
       .read("interactable", d.interactable)
       .read("blocksRaycasts", d.blocksRaycasts);
   if (r.ok() && !(d.alpha >= 0 && d.alpha <= 1)) r.fail("alpha", "an opacity in 0..1");
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* group = node.addComponent<OpacityGroup>();
   group->alpha = d.alpha;
   group->interactable = d.interactable;
@@ -233,7 +226,7 @@ bool readDropdown(Node& node, const nlohmann::json& m, std::string& error) {
       .read("selectedColor", d.selectedColor);
   if (r.ok() && !(d.fontSize > 0)) r.fail("fontSize", "a positive size");
   if (r.ok() && !(d.itemHeight >= 0)) r.fail("itemHeight", "0 (the widget's height) or more");
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* dropdown = node.addComponent<Dropdown>();
   dropdown->options = std::move(options);
   dropdown->interactable = d.interactable;
@@ -248,7 +241,7 @@ bool readDropdown(Node& node, const nlohmann::json& m, std::string& error) {
 
 bool readPointerRelay(Node& node, const nlohmann::json& m, std::string& error) {
   MemberReader r = MemberReader::component(m);
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   node.addComponent<PointerRelay>();
   return true;
 }

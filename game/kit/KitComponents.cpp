@@ -10,13 +10,6 @@
 namespace tarsel {
 namespace {
 
-bool finish(engine::MemberReader& r, std::string& error) {
-  r.rejectUnknown();
-  if (r.ok()) return true;
-  error = r.error();
-  return false;
-}
-
 bool readUiTouchHelper(engine::Node& node, const nlohmann::json& m, std::string& error) {
   UiTouchHelper::Settings s;
   int id = -1;
@@ -27,7 +20,7 @@ bool readUiTouchHelper(engine::Node& node, const nlohmann::json& m, std::string&
   // "id" belongs to the template format, so the touch id has its own name.
   const bool customId = m.contains("touchId");
   r.read("touchId", id);
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* helper = node.addComponent<UiTouchHelper>(s);
   if (customId) helper->setId(id);
   return true;
@@ -49,7 +42,7 @@ bool readSizeModifier(engine::Node& node, const nlohmann::json& m, std::string& 
     else
       r.fail("position", "\"TOP_OF_SCREEN\", \"BOTTOM_OF_SCREEN\" or \"FILL\"");
   }
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* modifier = node.addComponent<SizeModifier>();
   modifier->position = p;
   modifier->iPhoneX = emulate;
@@ -58,7 +51,7 @@ bool readSizeModifier(engine::Node& node, const nlohmann::json& m, std::string& 
 
 bool readFPSDisplay(engine::Node& node, const nlohmann::json& m, std::string& error) {
   engine::MemberReader r = engine::MemberReader::component(m);
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   node.addComponent<FPSDisplay>();
   return true;
 }
@@ -70,7 +63,7 @@ bool readPostprocessingBlur(engine::Node& node, const nlohmann::json& m, std::st
   r.read("sigma", blur.sigma).read("downsample", blur.downsample).read("rawImage", rawImage);
   if (r.ok() && !(blur.sigma >= 0)) r.fail("sigma", "pixels, 0 or more");
   if (r.ok() && !(blur.downsample >= 1)) r.fail("downsample", "a factor of 1 or more");
-  if (!finish(r, error)) return false;
+  if (!r.finish(error)) return false;
   auto* b = node.addComponent<PostprocessingBlur>();
   b->postprocessMaterial = blur;
   b->rawImageName = std::move(rawImage);
