@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ void Component::refreshLive() {
   bool now = isActiveAndEnabled() && !node_->isPendingDestroy();
   if (now == live_) return;
   live_ = now;
+  if (behaviourSlot_ >= 0) node_->scene().setBehaviourLive(behaviourSlot_, now);
   if (now) {
     onEnable();
   } else {

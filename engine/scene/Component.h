@@ -37,6 +37,8 @@ class Component {
   Node* node_ = nullptr;
   bool enabled_ = true;
   bool live_ = false;  // the last state reported through onEnable/onDisable
+  // Index in the scene's behaviour list, or -1 for plain components.
+  int behaviourSlot_ = -1;
   void refreshLive();
 };
 

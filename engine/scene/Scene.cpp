@@ -114,18 +114,37 @@ void Scene::unregisterNode(Node* node) {
 }
 
 void Scene::registerBehaviour(Behaviour* b) {
+  b->behaviourSlot_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(b);
+  behaviourLive_.push_back(b->live_);
 }
 
 void Scene::unregisterBehaviour(Behaviour* b) {
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-  if (it == behaviours_.end()) return;
+  if (b->behaviourSlot_ < 0) return;
+  const auto slot = static_cast<size_t>(b->behaviourSlot_);
+  b->behaviourSlot_ = -1;
+  behaviours_[slot] = nullptr;
+  behaviourLive_[slot] = 0;
   if (iterating_ > 0) {
-    *it = nullptr;
     behavioursHaveGaps_ = true;
   } else {
-    behaviours_.erase(it);
+    compactBehaviours();
   }
+}
+
+void Scene::compactBehaviours() {
+  size_t out = 0;
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b) continue;
+    b->behaviourSlot_ = static_cast<int>(out);
+    behaviours_[out] = b;
+    behaviourLive_[out] = behaviourLive_[i];
+    ++out;
+  }
+  behaviours_.resize(out);
+  behaviourLive_.resize(out);
+  behavioursHaveGaps_ = false;
 }
 
 size_t Scene::behaviourCount() const {
@@ -139,14 +158,12 @@ void Scene::forEachLiveBehaviour(F&& call) {
   // Behaviours attached during the pass wait for the next one.
   size_t count = behaviours_.size();
   for (size_t i = 0; i < count; ++i) {
+    if (!behaviourLive_[i]) continue;
+    // The flag can lag behind a move under a node that is being destroyed.
     Behaviour* b = behaviours_[i];
-    if (b && b->isActiveAndEnabled() && !b->node()->isPendingDestroy()) call(*b);
+    if (b->isActiveAndEnabled() && !b->node()->isPendingDestroy()) call(*b);
   }
-  if (--iterating_ == 0 && behavioursHaveGaps_) {
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
-                      behaviours_.end());
-    behavioursHaveGaps_ = false;
-  }
+  if (--iterating_ == 0 && behavioursHaveGaps_) compactBehaviours();
 }
 
 void Scene::startPending() {

@@ -73,6 +73,7 @@ class Scene {
  private:
   friend class Node;
   friend class Behaviour;
+  friend class Component;
 
   template <class T>
   static const void* typeKey() {
@@ -85,6 +86,8 @@ class Scene {
   void unregisterNode(Node* node);
   void registerBehaviour(Behaviour* b);
   void unregisterBehaviour(Behaviour* b);
+  void setBehaviourLive(int slot, bool live) { behaviourLive_[static_cast<size_t>(slot)] = live; }
+  void compactBehaviours();
   void deleteNow(Node* node);
   std::unique_ptr<Node> detachFromOwner(Node* node);
   void adoptAsRoot(std::unique_ptr<Node> node, size_t index);
@@ -97,6 +100,9 @@ class Scene {
   std::vector<std::unique_ptr<Node>> roots_;
   std::unordered_map<int, Node*> byId_;
   std::vector<Behaviour*> behaviours_;
+  // Mirrors each behaviour's live flag, so a pass skips the many pooled,
+  // inactive ones without touching them.
+  std::vector<uint8_t> behaviourLive_;
   int iterating_ = 0;
   bool behavioursHaveGaps_ = false;
   std::vector<int> pendingDestroy_;

@@ -517,8 +517,7 @@ bool BaseLiquidController::ProbeSurroundings() {
   const bool watched = watch && watch->Sync();
   if (watched) {
     const bool unchanged = probeReusable_ && probeScan_ + 1 == watch->scan() &&
-                           transformGraphic->transformVersion() == probeVersion_ &&
-                           watch->Quiet(probeX_, probeZ_);
+                           CurrentPose() == probePose_ && watch->Quiet(probeX_, probeZ_);
     probeScan_ = watch->scan();
     if (unchanged) return true;
   }
@@ -531,12 +530,18 @@ bool BaseLiquidController::ProbeSurroundings() {
     return false;
   }
   RunProbe(*physics, watched ? watch : nullptr);
-  const Vec3 p = transformGraphic->position();
-  probeX_ = p.x;
-  probeZ_ = p.z;
+  probeX_ = probePose_.ground.x;
+  probeZ_ = probePose_.ground.z;
   // The watch marks cells for probes of radius 1.
   probeReusable_ = watched && proximityController->proximitySize <= 1.0f;
   return false;
+}
+
+BaseLiquidController::ProbePose BaseLiquidController::CurrentPose() const {
+  const uint64_t version = transformGraphic->transformVersion();
+  if (version == probePose_.version && probePose_.version != 0) return probePose_;
+  const Vec3 p = transformGraphic->position();
+  return {version, {p.x, 0, p.z}, transformGraphic->right(), transformGraphic->forward()};
 }
 
 void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const NeighbourWatch* watch) {
@@ -548,22 +553,22 @@ void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
     list.clear();
   for (auto& list : probe.collisionInstanceIds)
     list.clear();
-  const Vec3 p = transformGraphic->position();
-  const Vec3 ground{p.x, 0, p.z};
+  const ProbePose pose = CurrentPose();
+  const bool samePose = probePose_.version != 0 && pose == probePose_;
+  probePose_ = pose;
+  const Vec3 ground = pose.ground;
   physics.overlapSphere(ground, probe.proximitySize, found_, layerMask.value);
   probe.directions.assign(ProximityController::ARRAY_SIZE_SIMPLE_CHECK, Vec3{});
-  const Vec3 right = transformGraphic->right();
-  const Vec3 forward = transformGraphic->forward();
+  const Vec3 right = pose.right;
+  const Vec3 forward = pose.forward;
   probe.tempTransformLeft = -right;
   probe.tempTransformBack = -forward;
-  const uint64_t pose = transformGraphic->transformVersion();
-  const bool samePose = pose == probeVersion_;
-  probeVersion_ = pose;
 
   previousHits_.swap(hits_);
-  hits_.clear();
+  hits_.resize(found_.size());
   size_t next = 0;  // hits come in the world's slot order, mostly as last time
-  for (engine::Collider* collider : found_) {
+  for (size_t k = 0; k < found_.size(); ++k) {
+    engine::Collider* collider = found_[k];
     const ColliderLook look = LookOf(*collider);
     const ProbeHit* before = nullptr;
     for (size_t i = next; i < previousHits_.size(); ++i) {
@@ -574,23 +579,28 @@ void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
         break;
       }
     }
-    ProbeHit hit;
+    // Written in place: the hit is large, and a copy through the stack
+    // stalls on every field.
+    ProbeHit& hit = hits_[k];
     hit.collider = collider;
     hit.nodeId = look.nodeId;
     hit.boxCenter = look.a;
     hit.boxSize = look.b;
     hit.version = look.version;
-    if (before) {
-      hit.centre = before->centre;
-    } else if (const engine::Bounds* b = watch ? watch->BoundsOf(look) : nullptr) {
-      hit.centre = b->center();
-    } else {
-      hit.centre = collider->bounds().center();
-    }
     if (before && samePose) {
+      hit.centre = before->centre;
       hit.index = before->index;
       hit.stored = before->stored;
     } else {
+      if (before) {
+        hit.centre = before->centre;
+      } else if (const engine::Bounds* b = watch ? watch->BoundsOf(look) : nullptr) {
+        hit.centre = b->center();
+      } else {
+        hit.centre = collider->bounds().center();
+      }
+      hit.index = -1;
+      hit.stored = Vec3{};
       const Vec3 other{hit.centre.x, 0, hit.centre.z};
       if (Vec3::distance(ground, other) >= ProximityController::INTERNAL_COLLIDER_DISTANCE) {
         const Vec3 d = (other - ground).normalized();
@@ -609,13 +619,11 @@ void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
           hit.index = ProximityController::INDEX_FORWARD;
       }
     }
-    hits_.push_back(hit);
     if (hit.index < 0) continue;
     const size_t index = static_cast<size_t>(hit.index);
     probe.directions[index] = hit.stored;
-    const engine::Node* owner = collider->node();
-    probe.collisionLayers[index].push_back(owner->layer());
-    probe.collisionInstanceIds[index].push_back(owner->instanceId());
+    probe.collisionLayers[index].push_back(look.layer);
+    probe.collisionInstanceIds[index].push_back(look.nodeId);
   }
   probe.availableDirections = probe.directions;
 }

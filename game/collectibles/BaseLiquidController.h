@@ -182,9 +182,19 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   std::shared_ptr<NeighbourWatch> watch_;
   std::vector<engine::Collider*> found_;
   std::vector<ProbeHit> hits_, previousHits_;
-  // The graphic's transform version when the last probe ran; its hits'
-  // directions hold for that pose only.
-  uint64_t probeVersion_ = 0;
+  // Where the graphic stood and how it was turned when the last probe ran;
+  // its hits' directions hold for that pose only. A spawn's growing scale
+  // leaves the pose alone.
+  struct ProbePose {
+    uint64_t version = 0;  // the graphic's transform version it was read at
+    engine::Vec3 ground, right, forward;
+    bool operator==(const ProbePose& o) const {
+      return ground == o.ground && right == o.right && forward == o.forward;
+    }
+  };
+  // The pose now; reads the graphic only when its transform has changed.
+  ProbePose CurrentPose() const;
+  ProbePose probePose_;
   bool probeReusable_ = false;
   // The watch's scan in which the last answer was checked, and where on the
   // ground it was for.
