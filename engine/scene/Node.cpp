@@ -80,6 +80,7 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
   Vec3 worldPos = position();
   Quat worldRot = rotation();
   Vec3 worldScale = lossyScale();
+  const bool wasDying = isPendingDestroy();
 
   std::unique_ptr<Node> self = scene_->detachFromOwner(this);
   if (newParent) {
@@ -105,6 +106,20 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
   }
   markTransformDirty();
   refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+  // Moving under a node that is being destroyed, or out from under one,
+  // changes whether the components count as live even when the active state
+  // stays the same.
+  if (isPendingDestroy() != wasDying) {
+    std::vector<Node*> stack{this};
+    while (!stack.empty()) {
+      Node* n = stack.back();
+      stack.pop_back();
+      for (auto& c : n->components_)
+        c->refreshLive();
+      for (auto& c : n->children_)
+        stack.push_back(c.get());
+    }
+  }
 }
 
 int Node::siblingIndex() const {

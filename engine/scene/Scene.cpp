@@ -158,10 +158,7 @@ void Scene::forEachLiveBehaviour(F&& call) {
   // Behaviours attached during the pass wait for the next one.
   size_t count = behaviours_.size();
   for (size_t i = 0; i < count; ++i) {
-    if (!behaviourLive_[i]) continue;
-    // The flag can lag behind a move under a node that is being destroyed.
-    Behaviour* b = behaviours_[i];
-    if (b->isActiveAndEnabled() && !b->node()->isPendingDestroy()) call(*b);
+    if (behaviourLive_[i]) call(*behaviours_[i]);
   }
   if (--iterating_ == 0 && behavioursHaveGaps_) compactBehaviours();
 }

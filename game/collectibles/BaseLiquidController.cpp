@@ -140,6 +140,25 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   uint64_t scan() const { return scan_; }
   engine::PhysicsWorld* physics() const { return physics_; }
 
+  struct Record {
+    ColliderLook look;
+    engine::Bounds bounds;
+  };
+  // What the last scan read of a collider, while no node has moved or changed
+  // since: then it is what the collider looks like now, and a probe need not
+  // read the collider and its node again.
+  const Record* Fresh(const engine::Collider* c) const {
+    if (table_.empty() || scene_.transformStamp() != scanMoved_ ||
+        scene_.structureStamp() != scanChanged_)
+      return nullptr;
+    for (size_t i = Hash(c);; i = (i + 1) & (table_.size() - 1)) {
+      const int at = table_[i];
+      if (at < 0) return nullptr;
+      const Record& r = records_[static_cast<size_t>(at)];
+      if (r.look.collider == c) return &r;
+    }
+  }
+
   // The bounds the last scan read for a collider that still looks the same,
   // or nullptr; spares the probes of its neighbours reading them again.
   const engine::Bounds* BoundsOf(const ColliderLook& look) const {
@@ -193,11 +212,6 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   // Spare cells around the board when the grid of marks is laid out.
   static constexpr int kGridMargin = 8;
 
-  struct Record {
-    ColliderLook look;
-    engine::Bounds bounds;
-  };
-
   void Scan() {
     ++scan_;
     if (physics_ != scannedWorld_) {
@@ -249,6 +263,8 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
         i = (i + 1) & (size - 1);
       table_[i] = static_cast<int>(r);
     }
+    scanMoved_ = scene_.transformStamp();
+    scanChanged_ = scene_.structureStamp();
   }
 
   size_t Hash(const engine::Collider* c) const {
@@ -304,6 +320,8 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   engine::PhysicsWorld* physics_ = nullptr;
   engine::PhysicsWorld* scannedWorld_ = nullptr;
   uint64_t step_ = 0;
+  // The scene's change stamps when the last scan ended.
+  uint64_t scanMoved_ = 0, scanChanged_ = 0;
   // Scans so far; marks hold the scan that made them.
   uint64_t scan_ = 0;
   // The last scan that marked every cell.
@@ -569,7 +587,8 @@ void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
   size_t next = 0;  // hits come in the world's slot order, mostly as last time
   for (size_t k = 0; k < found_.size(); ++k) {
     engine::Collider* collider = found_[k];
-    const ColliderLook look = LookOf(*collider);
+    const NeighbourWatch::Record* seen = watch ? watch->Fresh(collider) : nullptr;
+    const ColliderLook look = seen ? seen->look : LookOf(*collider);
     const ProbeHit* before = nullptr;
     for (size_t i = next; i < previousHits_.size(); ++i) {
       const ProbeHit& h = previousHits_[i];
@@ -594,6 +613,8 @@ void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
     } else {
       if (before) {
         hit.centre = before->centre;
+      } else if (seen) {
+        hit.centre = seen->bounds.center();
       } else if (const engine::Bounds* b = watch ? watch->BoundsOf(look) : nullptr) {
         hit.centre = b->center();
       } else {

@@ -11,14 +11,37 @@ bool FrameListenerList::add(FrameListener* listener) {
 }
 
 bool FrameListenerList::remove(FrameListener* listener) {
+  if (!listener) return false;
   const auto it = std::find(items_.begin(), items_.end(), listener);
   if (it == items_.end()) return false;
-  items_.erase(it);
+  if (walking_ > 0) {
+    *it = nullptr;
+    ++holes_;
+  } else {
+    items_.erase(it);
+  }
   return true;
 }
 
+void FrameListenerList::clear() {
+  if (walking_ > 0) {
+    for (FrameListener*& l : items_) {
+      if (l) ++holes_;
+      l = nullptr;
+    }
+  } else {
+    items_.clear();
+    holes_ = 0;
+  }
+}
+
 bool FrameListenerList::contains(const FrameListener* listener) const {
-  return std::find(items_.begin(), items_.end(), listener) != items_.end();
+  return listener && std::find(items_.begin(), items_.end(), listener) != items_.end();
+}
+
+void FrameListenerList::closeHoles() {
+  items_.erase(std::remove(items_.begin(), items_.end(), nullptr), items_.end());
+  holes_ = 0;
 }
 
 }  // namespace tarsel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 #include "game/Scripts/GameController/FrameListener.h"
@@ -14,6 +13,9 @@ namespace tarsel {
 class FrameListenerList {
  public:
   FrameListenerList() = default;
+  ~FrameListenerList() {
+    if (gone_) *gone_ = true;
+  }
   FrameListenerList(const FrameListenerList&) = delete;
   FrameListenerList& operator=(const FrameListenerList&) = delete;
 
@@ -21,28 +23,45 @@ class FrameListenerList {
   bool add(FrameListener* listener);
   bool remove(FrameListener* listener);
   bool contains(const FrameListener* listener) const;
-  void clear() { items_.clear(); }
+  void clear();
 
-  size_t size() const { return items_.size(); }
-  bool empty() const { return items_.empty(); }
-  FrameListener* operator[](size_t index) const { return items_[index]; }
+  size_t size() const { return items_.size() - holes_; }
+  bool empty() const { return size() == 0; }
+  // In calling order; during a walk, removed listeners show as nullptr.
   const std::vector<FrameListener*>& items() const { return items_; }
 
+  // Walked every frame by every entity, so it neither copies the list nor
+  // allocates: removals during a walk leave a hole that is closed after it.
   template <class Call>
   void forEach(Call&& call) {
     if (items_.empty()) return;
-    const std::vector<FrameListener*> snapshot = items_;
-    const std::weak_ptr<char> alive = alive_;
-    for (FrameListener* listener : snapshot) {
-      if (!contains(listener)) continue;
+    bool gone = false;
+    bool* const outer = gone_;
+    gone_ = &gone;
+    ++walking_;
+    const size_t count = items_.size();
+    for (size_t i = 0; i < count; ++i) {
+      FrameListener* listener = items_[i];
+      if (!listener) continue;
       call(*listener);
-      if (alive.expired()) return;
+      if (gone) {
+        // The list is deleted; tell the walks around this one.
+        if (outer) *outer = true;
+        return;
+      }
     }
+    gone_ = outer;
+    if (--walking_ == 0 && holes_ > 0) closeHoles();
   }
 
  private:
+  void closeHoles();
+
   std::vector<FrameListener*> items_;
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  size_t holes_ = 0;
+  int walking_ = 0;
+  // Set by the destructor for the innermost walk under way.
+  bool* gone_ = nullptr;
 };
 
 }  // namespace tarsel

@@ -99,6 +99,27 @@ TEST_F(SceneLifecycleTest, DestroyWaitsForTheEndOfTheFrame) {
   EXPECT_EQ(scene.rootCount(), 1u);
 }
 
+TEST_F(SceneLifecycleTest, MovingUnderADyingNodeStopsTheBehaviourAndMovingOutRestartsIt) {
+  Scene scene;
+  Node* dying = scene.createNode("Dying");
+  Node* home = scene.createNode("Home");
+  Node* mover = home->createChild("Mover");
+  mover->addComponent<Recorder>("m");
+  frame(scene);
+  calls.clear();
+
+  scene.destroy(dying);
+  mover->setParent(dying, true);
+  scene.fixedUpdate();
+  EXPECT_EQ(calls, (Calls{"m:disable"}));
+  calls.clear();
+  mover->setParent(home, true);
+  scene.fixedUpdate();
+  scene.flushDestroys();
+  EXPECT_EQ(calls, (Calls{"m:enable", "m:fixed"}));
+  EXPECT_EQ(scene.findById(mover->instanceId()), mover);
+}
+
 TEST_F(SceneLifecycleTest, DestroyImmediateDuringTheLoopSkipsTheVictim) {
   // A behaviour that deletes a later one during the update pass.
   class Killer : public Behaviour {
