@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,15 +12,16 @@
 
 namespace engine {
 
-// A uniform grid over x/z that lists, per cell, the entries whose bounds
-// reach into it. Each cell keeps copies of its entries' bounds and filter bits
-// in flat per-field arrays, so a box query tests a whole cell with a few
-// vector instructions and no branch per entry; one array by id holds the
-// entries for ray casts and for the owner. Cell borders lie at half cells from
-// the origin, so board-sized colliders centred on whole units sit in one cell
-// each. Entries that leave the grid or would cover too many cells go to a
-// short list that every query visits. Internal to the physics layer; ids are
-// small non-negative integers.
+// A uniform grid over x/z that lists, per cell, the ids of the entries whose
+// bounds reach into it, as bits: chunks of 64 ids with the word they belong
+// to. The entries themselves are kept once, by id. A query ORs the chunks of
+// the cells it meets into a bit per id, which drops the repeats of entries
+// spanning several cells and yields the ids in increasing order, and then
+// tests each entry once. Moving an entry within its cells touches no cell. Cell borders lie at half
+// cells from the origin, so board-sized colliders centred on whole units sit in one cell each.
+// Entries that leave the grid or would cover too many cells go to a short list that every query
+// visits. Internal to the physics layer; ids are small non-negative integers, and queries must not
+// be started from inside a ray walk's visit.
 class BroadphaseGrid {
  public:
   struct Entry {
@@ -43,60 +45,31 @@ class BroadphaseGrid {
 
   // Writes to `out` (grown as needed, never shrunk) the ids of the entries
   // whose bounds meet the box (touching counts), that carry a bit of
-  // layerMask and none of skipFlags, each id once; returns how many.
+  // layerMask and none of skipFlags, each id once and in increasing order;
+  // returns how many.
   size_t gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t skipFlags,
                 std::vector<int>& out) const;
 
   // Walks the cells along origin + dir·t for t in [0, maxDistance] (dir of
-  // unit length) and calls visit(entry), which returns the best hit distance
-  // so far; the walk stops once no later cell can hold a nearer hit. An entry
-  // that spans several cells may come more than once.
+  // unit length) and calls visit(entry) once for each entry listed in them,
+  // which returns the best hit distance so far; the walk stops once no later
+  // cell can hold a nearer hit.
   template <class Visit>
   void raycast(Vec3 o, Vec3 d, float maxDistance, Visit&& visit) const {
-    constexpr float kInf = std::numeric_limits<float>::infinity();
-    float t0 = 0, t1 = maxDistance;
-    bool inGrid = !cells_.empty() && clipSlab(o.x, d.x, originX_, originX_ + nx_ * cell_, t0, t1) &&
-                  clipSlab(o.z, d.z, originZ_, originZ_ + nz_ * cell_, t0, t1);
-    int ix = 0, iz = 0, stepX = 0, stepZ = 0;
-    float nextX = kInf, nextZ = kInf, deltaX = kInf, deltaZ = kInf;
-    if (inGrid) {
-      ix = toCell((o.x + d.x * t0 - originX_) * inv_, 0, nx_);
-      iz = toCell((o.z + d.z * t0 - originZ_) * inv_, 0, nz_);
-      stepX = d.x > 0 ? 1 : (d.x < 0 ? -1 : 0);
-      stepZ = d.z > 0 ? 1 : (d.z < 0 ? -1 : 0);
-      if (stepX) {
-        nextX = (originX_ + (ix + (stepX > 0)) * cell_ - o.x) / d.x;
-        deltaX = cell_ / std::abs(d.x);
+    uint64_t* seen = marks(seen_);
+    float best = std::numeric_limits<float>::infinity();
+    walk(o, d, maxDistance, [&](const Cell& cell) {
+      const Chunk* chunks = pool_.data() + cell.offset;
+      for (uint32_t i = 0; i < cell.count; ++i) {
+        const Chunk c = chunks[i];
+        uint64_t fresh = c.bits & ~seen[c.word];
+        seen[c.word] |= c.bits;
+        for (; fresh; fresh &= fresh - 1)
+          best = visit(entries_[c.word * 64 + std::countr_zero(fresh)]);
       }
-      if (stepZ) {
-        nextZ = (originZ_ + (iz + (stepZ > 0)) * cell_ - o.z) / d.z;
-        deltaZ = cell_ / std::abs(d.z);
-      }
-    }
-    // The short list first, then the cells in ray order.
-    const Cell* list = &always_;
-    float best = kInf;
-    float exit = t0;  // the short list "ends" where the grid starts
-    for (;;) {
-      const int32_t* ids = pool_.id.data() + list->offset;
-      for (uint32_t i = 0; i < list->count; ++i)
-        best = visit(entries_[ids[i]]);
-      if (!inGrid || best < exit) return;
-      if (list != &always_) {
-        if (exit >= t1) return;
-        if (nextX < nextZ) {
-          ix += stepX;
-          if (ix < 0 || ix >= nx_) return;
-          nextX += deltaX;
-        } else {
-          iz += stepZ;
-          if (iz < 0 || iz >= nz_) return;
-          nextZ += deltaZ;
-        }
-      }
-      list = &cells_[iz * nx_ + ix];
-      exit = std::min(std::min(nextX, nextZ), t1);
-    }
+      return best;
+    });
+    std::fill(seen_.begin(), seen_.end(), 0);
   }
 
  private:
@@ -106,24 +79,15 @@ class BroadphaseGrid {
   static constexpr int kMaxCells = 64;
   // Cells per side at most.
   static constexpr int kMaxSide = 4096;
-  // Bits of a cell's copy, above the owner's flags: the entry also lies in
-  // the cell before this one along x (or z). A query that spans both cells
-  // takes the entry from the first one only.
-  static constexpr uint32_t kReachesLeft = 1u << 30;
-  static constexpr uint32_t kReachesDown = 1u << 31;
 
-  // A run of copies in the pool.
+  // Up to 64 ids: bit i stands for id word * 64 + i.
+  struct Chunk {
+    uint64_t bits;
+    uint32_t word;
+  };
+  // A run of chunks in the pool, each for a different word.
   struct Cell {
     uint32_t offset = 0, count = 0, capacity = 0;
-  };
-  // The copies of all cells, one array per field.
-  struct Pool {
-    std::vector<float> minX, maxX, minY, maxY, minZ, maxZ;
-    std::vector<uint32_t> layer, bits;
-    std::vector<int32_t> id;
-    void resize(size_t n);
-    void copy(uint32_t from, uint32_t to);
-    void clear(uint32_t at);
   };
 
   enum class Place : uint8_t { None, Cells, Always };
@@ -154,20 +118,82 @@ class BroadphaseGrid {
     return static_cast<int>(f);  // non-negative here, so truncation is floor
   }
   static bool clipSlab(float o, float d, float lo, float hi, float& t0, float& t1);
-  void add(Cell& cell, const Entry& e, uint32_t bits);
+  void add(Cell& cell, int id);
   void erase(Cell& cell, int id);
-  void write(uint32_t at, const Entry& e, uint32_t bits);
-  uint32_t find(const Cell& cell, int id) const;
+  // Takes the id out of its cells and forgets its placement.
+  void unlink(int id);
+  // A bit per id, all zero, sized for every id in use.
+  uint64_t* marks(std::vector<uint64_t>& bits) const {
+    const size_t words = entries_.size() / 64 + 1;
+    if (bits.size() < words) bits.resize(words, 0);
+    return bits.data();
+  }
+
+  // The short list first, then the cells along the ray in order;
+  // visitCell(cell) returns the best hit distance so far.
+  template <class VisitCell>
+  void walk(Vec3 o, Vec3 d, float maxDistance, VisitCell&& visitCell) const {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float t0 = 0, t1 = maxDistance;
+    bool inGrid = !cells_.empty() && clipSlab(o.x, d.x, originX_, originX_ + nx_ * cell_, t0, t1) &&
+                  clipSlab(o.z, d.z, originZ_, originZ_ + nz_ * cell_, t0, t1);
+    int ix = 0, iz = 0, stepX = 0, stepZ = 0;
+    float nextX = kInf, nextZ = kInf, deltaX = kInf, deltaZ = kInf;
+    if (inGrid) {
+      ix = toCell((o.x + d.x * t0 - originX_) * inv_, 0, nx_);
+      iz = toCell((o.z + d.z * t0 - originZ_) * inv_, 0, nz_);
+      stepX = d.x > 0 ? 1 : (d.x < 0 ? -1 : 0);
+      stepZ = d.z > 0 ? 1 : (d.z < 0 ? -1 : 0);
+      if (stepX) {
+        nextX = (originX_ + (ix + (stepX > 0)) * cell_ - o.x) / d.x;
+        deltaX = cell_ / std::abs(d.x);
+      }
+      if (stepZ) {
+        nextZ = (originZ_ + (iz + (stepZ > 0)) * cell_ - o.z) / d.z;
+        deltaZ = cell_ / std::abs(d.z);
+      }
+    }
+    const Cell* list = &always_;
+    float exit = t0;  // the short list "ends" where the grid starts
+    for (;;) {
+      const float best = visitCell(*list);
+      if (!inGrid || best < exit) return;
+      if (list != &always_) {
+        if (exit >= t1) return;
+        if (nextX < nextZ) {
+          ix += stepX;
+          if (ix < 0 || ix >= nx_) return;
+          nextX += deltaX;
+        } else {
+          iz += stepZ;
+          if (iz < 0 || iz >= nz_) return;
+          nextZ += deltaZ;
+        }
+      }
+      list = &cells_[iz * nx_ + ix];
+      exit = std::min(std::min(nextX, nextZ), t1);
+    }
+  }
 
   float originX_ = 0, originZ_ = 0, cell_ = 1, inv_ = 1;
   int nx_ = 0, nz_ = 0;
   std::vector<Cell> cells_;
   Cell always_;
-  Pool pool_;
-  uint32_t poolUsed_ = 0;              // lanes handed out to runs, abandoned ones included
-  std::vector<Entry> entries_;         // by id
+  std::vector<Chunk> pool_;     // the runs of all cells
+  uint32_t poolUsed_ = 0;       // chunks handed out to runs, abandoned ones included
+  std::vector<Entry> entries_;  // by id
+  // The bounds and filter bits of each entry again, laid out so that a query
+  // tests one with two four-lane comparisons.
+  // lo[3] and hi[3] carry the layer bit and the flags.
+  struct Box {
+    float lo[4], hi[4];
+  };
+  std::vector<Box> boxes_;             // by id
   std::vector<Placement> placements_;  // by id
   size_t outside_ = 0;
+  size_t layerless_ = 0;  // entries without a layer bit, which no mask matches
+  // Scratch bits per id for gathers and ray walks.
+  mutable std::vector<uint64_t> marks_, seen_;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -42,26 +41,6 @@ bool finite(Vec3 v) {
 bool validLayer(int layer) {
   return layer >= 0 && layer < 32;
 }
-// Puts a handful of distinct slot ids into increasing order through a bit
-// set of the caller's (all zero, and left so), which costs less than sorting.
-size_t sortIds(int* ids, size_t n, std::vector<uint64_t>& bits) {
-  if (n < 2) return n;
-  size_t lo = SIZE_MAX, hi = 0;
-  for (size_t i = 0; i < n; ++i) {
-    size_t w = static_cast<size_t>(ids[i]) >> 6;
-    bits[w] |= uint64_t{1} << (ids[i] & 63);
-    lo = std::min(lo, w);
-    hi = std::max(hi, w);
-  }
-  size_t k = 0;
-  for (size_t w = lo; w <= hi; ++w) {
-    for (uint64_t b = bits[w]; b; b &= b - 1)
-      ids[k++] = static_cast<int>(w * 64 + std::countr_zero(b));
-    bits[w] = 0;
-  }
-  return k;
-}
-
 // Members that became active while their scene had no world. Process-wide
 // because a world cannot know a scene before it is made that scene's service;
 // each world takes in the members of the scenes it serves.
@@ -145,7 +124,7 @@ void PhysicsWorld::enableCollider(Collider& c) {
     if (freeSlots_.empty()) {
       s = static_cast<int>(slots_.size());
       slots_.emplace_back();
-      sortBits_.resize(slots_.size() / 64 + 1, 0);
+      colliders_.emplace_back();
       proxies_.emplace_back();
       shapes_.emplace_back();
       partners_.emplace_back();
@@ -160,6 +139,7 @@ void PhysicsWorld::enableCollider(Collider& c) {
     receiverCaches_[s].valid = false;
     hearing_[s] = {};
     slots_[s].collider = &c;
+    colliders_[s] = &c;
     slots_[s].node = c.node();
     slots_[s].nodeId = c.node()->instanceId();
     c.world_ = this;
@@ -223,8 +203,10 @@ void PhysicsWorld::removeCollider(Collider& c) {
   // The slot keeps the node id for the pending end events and is reused only
   // after they have been delivered.
   slots_[s].collider = nullptr;
+  colliders_[s] = nullptr;
   slots_[s].node = nullptr;
   receiverCaches_[s].valid = false;
+  hearing_[s] = {};
   retired_.push_back(s);
   c.world_ = nullptr;
   c.slot_ = -1;
@@ -519,9 +501,8 @@ void PhysicsWorld::resolvePenetrations(RigidBody& body) {
       if (!slots_[s].placed) continue;
       WorldShape me = shapes_[s];
       uint32_t mask = layerMasks_[slots_[s].layer];
+      // In slot order, which fixes the order of the pushes.
       size_t count = grid_.gather(me.min, me.max, mask, kTriggerFlag, scratchSlots_);
-      // Pushes are applied one after another, so fix their order.
-      std::sort(scratchSlots_.begin(), scratchSlots_.begin() + static_cast<std::ptrdiff_t>(count));
       for (size_t k = 0; k < count; ++k) {
         int o = scratchSlots_[k];
         const Slot& os = slots_[o];
@@ -567,6 +548,7 @@ void PhysicsWorld::findContacts() {
       const WorldShape& me = shapes_[s];
       const uint32_t mask = layerMasks_[slots_[s].layer];
       const bool aligned = !me.sphere && me.axisAligned;
+      // In slot order, as the partner lists are.
       const size_t count = grid_.gather(me.min - off, me.max + off, mask, 0, candidates_);
       for (size_t k = 0; k < count; ++k) {
         const int o = candidates_[k];
@@ -581,7 +563,6 @@ void PhysicsWorld::findContacts() {
         }
         scratchFound_.push_back(o);
       }
-      sortIds(scratchFound_.data(), scratchFound_.size(), sortBits_);
     }
     // Merge the old list with what is found now; both are sorted.
     std::vector<Partner>& old = partners_[s];
@@ -641,10 +622,21 @@ void PhysicsWorld::deliver(const std::vector<uint64_t>& events, EventKind kind) 
 }
 
 void PhysicsWorld::deliverStays() {
+  const uint64_t structure = structureStamp();
   for (size_t si = 0; si < partners_.size(); ++si) {
     int s = static_cast<int>(si);
     if (partners_[s].empty() || !slots_[s].collider) continue;
-    if (!receiverFor(s, slots_[s].node)) continue;
+    // Slots nobody hears (floors, walls) are skipped without looking at
+    // their receivers; deliverSide would drop their calls anyway.
+    const Hearing& h = hearing_[s];
+    if (h.epoch == epoch_ && !h.heard) continue;
+    if (structure != 0 && h.settled == structure) {
+      if (h.quiet) continue;
+    } else {
+      Node* receiver = receiverFor(s, slots_[s].node);
+      settleHearing(s, receiver, structure);
+      if (!receiver) continue;
+    }
     // Callbacks may change the lists, so walk a copy.
     scratchPartners_.clear();
     for (const Partner& p : partners_[s]) {
@@ -784,25 +776,61 @@ bool PhysicsWorld::stillAttached(Node* receiver, const Receiving& r) const {
   return there && &typeid(*r.component) == r.type;
 }
 
+void PhysicsWorld::settleHearing(int s, Node* receiver, uint64_t structure) {
+  // Only an answer that the receiver cache itself trusts at this stamp.
+  Hearing& h = hearing_[s];
+  const ReceiverCache& cache = receiverCaches_[s];
+  if (structure == 0 || !cache.valid || cache.structureStamp != structure ||
+      cache.receiver != receiver) {
+    h.settled = 0;
+    return;
+  }
+  bool canHear = receiver && receiver->activeInHierarchy() && !receiver->isPendingDestroy();
+  bool attached = true;
+  for (const Receiving& r : cache.behaviours)
+    attached = attached && stillAttached(receiver, r);
+  h.settled = structure;
+  h.heard = receiver != nullptr;
+  h.quiet = !canHear;
+  h.ready = canHear && attached;
+}
+
 void PhysicsWorld::deliverSide(EventKind kind, int s, int o) {
   // Most colliders (floors, walls) have nobody listening: answer that fast.
-  if (hearing_[s].epoch == epoch_ && !hearing_[s].heard) return;
+  Hearing& h = hearing_[s];
+  if (h.epoch == epoch_ && !h.heard) return;
+  const uint64_t structure = structureStamp();
   Node* self = slots_[s].collider ? slots_[s].node : nullptr;
-  if (!self) {
-    // Only the collider was removed; its node may still be there to hear it.
-    if (!slots_[o].collider) return;
-    self = slots_[o].node->scene().findById(slots_[s].nodeId);
-    if (!self) return;
+  Node* receiver;
+  // Whether the receiver and its behaviours are known to be in place; lost
+  // as soon as a callback changes the scene's structure.
+  bool settled = false;
+  if (self && structure != 0 && h.settled == structure && (h.quiet || h.ready)) {
+    h.epoch = epoch_;
+    if (h.quiet) return;
+    receiver = receiverCaches_[s].receiver;
+    receiverCaches_[s].checkedEpoch = epoch_;
+    settled = true;
+  } else {
+    if (!self) {
+      // Only the collider was removed; its node may still be there to hear it.
+      if (!slots_[o].collider) return;
+      self = slots_[o].node->scene().findById(slots_[s].nodeId);
+      if (!self) return;
+    }
+    receiver = receiverFor(s, self);
+    h.epoch = epoch_;
+    h.heard = receiver != nullptr;
+    if (slots_[s].collider) settleHearing(s, receiver, structure);
+    if (!receiver || !receiver->activeInHierarchy() || receiver->isPendingDestroy()) return;
   }
-  Node* receiver = receiverFor(s, self);
-  hearing_[s] = {epoch_, receiver != nullptr};
-  if (!receiver || !receiver->activeInHierarchy() || receiver->isPendingDestroy()) return;
   Scene& scene = self->scene();
   const int selfId = slots_[s].nodeId;
   const int otherId = slots_[o].nodeId;
   const size_t count = receiverCaches_[s].behaviours.size();
   for (size_t k = 0; k < count; ++k) {
-    if (k > 0) {
+    if (k > 0 && !(settled && structureStamp() == structure)) {
+      settled = false;
       // An earlier callback may have deleted nodes or moved this one.
       if (scene.findById(selfId) != self) return;
       bool onChain = false;
@@ -816,7 +844,8 @@ void PhysicsWorld::deliverSide(EventKind kind, int s, int o) {
       }
     }
     const Receiving r = receiverCaches_[s].behaviours[k];
-    if (!stillAttached(receiver, r) || !r.behaviour->receivesContacts()) continue;
+    if (!settled && !stillAttached(receiver, r)) continue;
+    if (!r.behaviour->receivesContacts()) continue;
     Node* other = slots_[o].collider ? slots_[o].node : scene.findById(otherId);
     Contact contact{self, other, otherId};
     switch (kind) {
@@ -885,7 +914,6 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float max
                                                 uint32_t layerMask, bool hitTriggers) {
   if (!validRay(origin, dir, maxDistance)) return std::nullopt;
   syncForQuery();
-  const uint32_t stamp = ++stamp_;
   const Vec3 inv{1 / dir.x, 1 / dir.y, 1 / dir.z};
   const uint8_t skip = hitTriggers ? 0 : kTriggerFlag;
   float best = maxDistance;
@@ -893,11 +921,6 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float max
   Vec3 bestNormal;
   grid_.raycast(origin, dir, maxDistance, [&](const BroadphaseGrid::Entry& e) {
     if (!(e.layerBit & layerMask) || (e.flags & skip)) return best;
-    // Met again in another cell: the best distance has only shrunk since, so
-    // the answer cannot be better than before.
-    Proxy& p = proxies_[e.id];
-    if (p.stamp == stamp) return best;
-    p.stamp = stamp;
     float t;
     Vec3 n;
     if (!rayHits(e, origin, dir, inv, best, t, n)) return best;
@@ -917,7 +940,6 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float ma
   std::vector<RaycastHit> hits;
   if (!validRay(origin, dir, maxDistance)) return hits;
   syncForQuery();
-  const uint32_t stamp = ++stamp_;
   const Vec3 inv{1 / dir.x, 1 / dir.y, 1 / dir.z};
   const uint8_t skip = hitTriggers ? 0 : kTriggerFlag;
   struct Found {
@@ -929,9 +951,8 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float ma
   grid_.raycast(origin, dir, maxDistance, [&](const BroadphaseGrid::Entry& e) {
     float t;
     Vec3 n;
-    if ((e.layerBit & layerMask) && !(e.flags & skip) && proxies_[e.id].stamp != stamp &&
+    if ((e.layerBit & layerMask) && !(e.flags & skip) &&
         rayHits(e, origin, dir, inv, maxDistance, t, n)) {
-      proxies_[e.id].stamp = stamp;
       found.push_back({t, e.id, n});
     }
     return std::numeric_limits<float>::infinity();
@@ -960,28 +981,26 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
   const uint8_t skip = hitTriggers ? 0 : kTriggerFlag;
   const Vec3 r{radius, radius, radius};
   const float r2 = radius * radius;
+  // In slot order, and each id once.
   const size_t count = grid_.gather(center - r, center + r, layerMask, skip, candidates_);
-  // The gathered ids are unique; keep the hits in place, then sort them into
-  // slot order.
-  int* ids = candidates_.data();
+  out.resize(count);
+  Collider** dst = out.data();
   size_t kept = 0;
   for (size_t k = 0; k < count; ++k) {
-    const BroadphaseGrid::Entry& e = grid_.entry(ids[k]);
+    const int id = candidates_[k];
+    const BroadphaseGrid::Entry& e = grid_.entry(id);
     bool hit;
     if (e.flags & kAlignedBoxFlag) {
       Vec3 q = Vec3::min(Vec3::max(center, e.min), e.max);
       hit = (q - center).sqrLength() <= r2;
     } else {
-      hit = shape::overlapsSphere(shapes_[e.id], center, radius);
+      hit = shape::overlapsSphere(shapes_[id], center, radius);
     }
-    ids[kept] = e.id;
+    dst[kept] = colliders_[id];
     kept += hit;
   }
-  sortIds(ids, kept, sortBits_);
   out.resize(kept);
-  for (size_t k = 0; k < kept; ++k)
-    out[k] = slots_[ids[k]].collider;
-  return out.size();
+  return kept;
 }
 
 Vec3 PhysicsWorld::closestPoint(const Collider& collider, Vec3 point) const {

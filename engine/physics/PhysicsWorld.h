@@ -132,7 +132,6 @@ class PhysicsWorld {
   // Per-slot flags the queries and the contact pass touch, kept small.
   struct Proxy {
     uint32_t layerBit = 0;  // 0 while not live, so no mask matches
-    uint32_t stamp = 0;     // de-duplicates a query's candidates
     bool dirty = false;     // its pairs are tested again in the next step
   };
   // Grid entry flags.
@@ -211,6 +210,7 @@ class PhysicsWorld {
   void deliver(const std::vector<uint64_t>& events, EventKind kind);
   void deliverStays();
   void deliverSide(EventKind kind, int self, int other);
+  void settleHearing(int s, Node* receiver, uint64_t structure);
   Node* receiverFor(int s, Node* selfNode);
   Node* receiverForChecked(int s, Node* selfNode);
   bool chainUnchanged(const ReceiverCache& cache, Node* selfNode) const;
@@ -224,13 +224,20 @@ class PhysicsWorld {
   RaycastHit makeHit(int s, Vec3 origin, Vec3 dir, float distance, Vec3 normal) const;
 
   std::vector<Slot> slots_;
+  std::vector<Collider*> colliders_;           // by slot, as in slots_, for the queries' answers
   std::vector<Proxy> proxies_;                 // by slot
   std::vector<WorldShape> shapes_;             // by slot
   std::vector<ReceiverCache> receiverCaches_;  // by slot
   // Whether anybody hears the slot's contacts, as found in delivery `epoch`.
+  // While the scene's structure stamp is still `settled`, nothing can have
+  // come between the collider and its receiver, nor changed the receiver's
+  // components, activity or pending destroy, so `quiet` and `ready` hold.
   struct Hearing {
     uint64_t epoch = 0;
+    uint64_t settled = 0;  // 0: not settled
     bool heard = false;
+    bool quiet = false;  // nobody hears it, or its receiver cannot hear now
+    bool ready = false;  // its receiver can hear and every cached behaviour is attached
   };
   std::vector<Hearing> hearing_;  // by slot
   std::vector<int> freeSlots_;    // lowest last
@@ -240,8 +247,7 @@ class PhysicsWorld {
   std::vector<int> fresh_;  // registered since the last step; their layer is read per query
   SlotSet dirtySet_;
   std::vector<int> dirtyList_;
-  std::vector<int> candidates_;     // scratch for grid gathers
-  std::vector<uint64_t> sortBits_;  // a bit per slot, all zero between uses
+  std::vector<int> candidates_;  // scratch for grid gathers
   size_t liveCount_ = 0;
   BroadphaseGrid grid_;
   bool gridStale_ = true;
@@ -270,7 +276,6 @@ class PhysicsWorld {
   bool delivering_ = false;
   std::vector<int> leftDuringDelivery_;
 
-  uint32_t stamp_ = 0;
   // Bumped at every delivery and whenever a collider stops being live, so
   // receivers are checked again.
   uint64_t epoch_ = 1;

@@ -42,8 +42,9 @@ bool segmentMeets(const Box& b, Vec3 o, Vec3 d, float maxDistance) {
 }
 
 // Sets, moves, removals and fresh layouts in random order; after each, box
-// queries must return exactly the entries a test of every entry finds (each
-// once), and ray walks must visit at least every entry the ray passes.
+// queries must return exactly the entries a test of every entry finds, each
+// once and in increasing order, and ray walks must visit every entry the ray
+// passes, each once. Some entries have no layer bit, which no mask matches.
 TEST(BroadphaseGridTest, AgreesWithATestOfEveryEntry) {
   std::mt19937 gen(11);
   auto uniform = [&](float lo, float hi) {
@@ -65,7 +66,8 @@ TEST(BroadphaseGridTest, AgreesWithATestOfEveryEntry) {
     float range = gen() % 15 == 0 ? 30.0f : 8.0f;
     Vec3 c{coord(-range, range), coord(-2, 2), coord(-range, range)};
     Vec3 h{extent, uniform(0, 1), coord(0, extent + 0.5f)};
-    Box b{c - h, c + h, 1u << (gen() % 4), static_cast<uint8_t>(gen() % 3)};
+    uint32_t layerBit = gen() % 8 == 0 ? 0 : 1u << (gen() % 4);
+    Box b{c - h, c + h, layerBit, static_cast<uint8_t>(gen() % 3)};
     grid.set(id, b.min, b.max, b.layerBit, b.flags);
     live[id] = b;
   };
@@ -107,7 +109,6 @@ TEST(BroadphaseGridTest, AgreesWithATestOfEveryEntry) {
     }
     size_t n = grid.gather(c - h, c + h, mask, skip, out);
     std::vector<int> got(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
-    std::sort(got.begin(), got.end());
     ASSERT_EQ(got, expected) << "round " << round;
 
     Vec3 o{uniform(-12, 12), uniform(-2, 2), uniform(-12, 12)};
@@ -117,7 +118,7 @@ TEST(BroadphaseGridTest, AgreesWithATestOfEveryEntry) {
     float maxDistance = uniform(0.5f, 25);
     std::set<int> visited;
     grid.raycast(o, d, maxDistance, [&](const BroadphaseGrid::Entry& e) {
-      visited.insert(e.id);
+      EXPECT_TRUE(visited.insert(e.id).second) << "round " << round << " id " << e.id;
       return std::numeric_limits<float>::infinity();
     });
     for (int i = 0; i < kIds; ++i) {
