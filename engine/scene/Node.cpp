@@ -222,8 +222,18 @@ const Mat4& Node::localToWorld() const {
       worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+    inverseStale_ = true;
   }
   return world_;
+}
+
+const Mat4& Node::worldToLocal() const {
+  localToWorld();
+  if (inverseStale_) {
+    worldInverse_ = world_.inverse();
+    inverseStale_ = false;
+  }
+  return worldInverse_;
 }
 
 void Node::markTransformDirty() {

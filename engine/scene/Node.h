@@ -93,7 +93,7 @@ class Node {
   void rotateAround(Vec3 worldPoint, Vec3 worldAxis, float degrees);
 
   const Mat4& localToWorld() const;
-  Mat4 worldToLocal() const { return localToWorld().inverse(); }
+  const Mat4& worldToLocal() const;
   Vec3 transformPoint(Vec3 local) const { return localToWorld().transformPoint(local); }
   Vec3 transformDirection(Vec3 local) const { return rotation().rotate(local); }
   Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().transformPoint(world); }
@@ -192,6 +192,10 @@ class Node {
   mutable Mat4 world_{};
   mutable Quat worldRotation_{};
   mutable bool worldDirty_ = true;
+  // The inverse, kept because moving a child in world space asks for it
+  // every frame; worked out again after the world matrix is.
+  mutable Mat4 worldInverse_{};
+  mutable bool inverseStale_ = true;
   uint64_t transformVersion_ = 0;
 };
 

@@ -117,11 +117,25 @@ void Scene::registerBehaviour(Behaviour* b) {
   b->behaviourSlot_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(b);
   behaviourLive_.push_back(b->live_);
+  if (b->live_ && !b->started_) ++liveUnstarted_;
+}
+
+void Scene::setBehaviourLive(int slot, bool live) {
+  uint8_t& flag = behaviourLive_[static_cast<size_t>(slot)];
+  if (flag == live) return;
+  flag = live;
+  if (!behaviours_[static_cast<size_t>(slot)]->started_) {
+    if (live)
+      ++liveUnstarted_;
+    else
+      --liveUnstarted_;
+  }
 }
 
 void Scene::unregisterBehaviour(Behaviour* b) {
   if (b->behaviourSlot_ < 0) return;
   const auto slot = static_cast<size_t>(b->behaviourSlot_);
+  if (behaviourLive_[slot] && !b->started_) --liveUnstarted_;
   b->behaviourSlot_ = -1;
   behaviours_[slot] = nullptr;
   behaviourLive_[slot] = 0;
@@ -164,9 +178,11 @@ void Scene::forEachLiveBehaviour(F&& call) {
 }
 
 void Scene::startPending() {
-  forEachLiveBehaviour([](Behaviour& b) {
+  if (liveUnstarted_ == 0) return;
+  forEachLiveBehaviour([this](Behaviour& b) {
     if (!b.started_) {
       b.started_ = true;
+      --liveUnstarted_;
       b.onStart();
     }
   });

@@ -86,7 +86,7 @@ class Scene {
   void unregisterNode(Node* node);
   void registerBehaviour(Behaviour* b);
   void unregisterBehaviour(Behaviour* b);
-  void setBehaviourLive(int slot, bool live) { behaviourLive_[static_cast<size_t>(slot)] = live; }
+  void setBehaviourLive(int slot, bool live);
   void compactBehaviours();
   void deleteNow(Node* node);
   std::unique_ptr<Node> detachFromOwner(Node* node);
@@ -103,6 +103,8 @@ class Scene {
   // Mirrors each behaviour's live flag, so a pass skips the many pooled,
   // inactive ones without touching them.
   std::vector<uint8_t> behaviourLive_;
+  // Live behaviours that have not started, so most frames skip the start pass.
+  size_t liveUnstarted_ = 0;
   int iterating_ = 0;
   bool behavioursHaveGaps_ = false;
   std::vector<int> pendingDestroy_;

@@ -558,8 +558,11 @@ bool BaseLiquidController::ProbeSurroundings() {
 BaseLiquidController::ProbePose BaseLiquidController::CurrentPose() const {
   const uint64_t version = transformGraphic->transformVersion();
   if (version == probePose_.version && probePose_.version != 0) return probePose_;
+  if (version == readPose_.version && readPose_.version != 0) return readPose_;
   const Vec3 p = transformGraphic->position();
-  return {version, {p.x, 0, p.z}, transformGraphic->right(), transformGraphic->forward()};
+  const engine::Quat turn = transformGraphic->rotation();
+  readPose_ = {version, {p.x, 0, p.z}, turn.rotate(Vec3::right()), turn.rotate(Vec3::forward())};
+  return readPose_;
 }
 
 void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const NeighbourWatch* watch) {

@@ -195,6 +195,8 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   // The pose now; reads the graphic only when its transform has changed.
   ProbePose CurrentPose() const;
   ProbePose probePose_;
+  // The pose last read, which the probe then takes up in the same step.
+  mutable ProbePose readPose_;
   bool probeReusable_ = false;
   // The watch's scan in which the last answer was checked, and where on the
   // ground it was for.
