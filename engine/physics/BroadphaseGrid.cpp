@@ -117,8 +117,9 @@ void BroadphaseGrid::unlink(int id) {
   p = Placement{};
 }
 
-size_t BroadphaseGrid::gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t skipFlags,
-                              std::vector<int>& out) const {
+template <bool kSphere>
+size_t BroadphaseGrid::collect(Vec3 min, Vec3 max, Vec3 center, float radius, uint32_t layerMask,
+                               uint8_t skipFlags, uint8_t boxFlags, std::vector<int>& out) const {
   uint64_t* bits = marks(marks_);
   const size_t words = marks_.size();
   auto mark = [&](const Cell& cell) {
@@ -142,6 +143,7 @@ size_t BroadphaseGrid::gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t sk
   // The fourth lanes hold the filter bits, whose comparisons are ignored.
   using namespace lanes;
   const F4 qLo{min.x, min.y, min.z, 0}, qHi{max.x, max.y, max.z, 0};
+  const float r2 = radius * radius;
   const Box* boxes = boxes_.data();
   // With all layers, no flags to skip and a layer bit on every entry, only
   // the bounds decide.
@@ -153,18 +155,52 @@ size_t BroadphaseGrid::gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t sk
     for (; b; b &= b - 1) {
       const int id = static_cast<int>(w * 64) + std::countr_zero(b);
       const Box& box = boxes[id];
-      const int meets = lanes::bits(mask(load(box.lo) <= qHi) & mask(qLo <= load(box.hi)));
+      const F4 lo = load(box.lo), hi = load(box.hi);
+      const int meets = lanes::bits(mask(lo <= qHi) & mask(qLo <= hi));
       bool keep = (meets & 7) == 7;
+      const uint32_t flags = std::bit_cast<uint32_t>(box.hi[3]);
       if (filtered) {
         // Plain & keeps this free of branches.
         keep = keep & ((std::bit_cast<uint32_t>(box.lo[3]) & layerMask) != 0) &
-               ((std::bit_cast<uint32_t>(box.hi[3]) & skipFlags) == 0);
+               ((flags & skipFlags) == 0);
       }
       dst[n] = id;
       n += keep;
     }
   }
+  if constexpr (kSphere) {
+    // Of the entries whose bounds meet the sphere's box, the boxes are kept
+    // when the nearest point of their bounds lies in the sphere (summed as
+    // Vec3::sqrLength does); the others go to the owner.
+    size_t kept = 0;
+    for (size_t k = 0; k < n; ++k) {
+      const int id = dst[k];
+      const Box& box = boxes[id];
+      if (std::bit_cast<uint32_t>(box.hi[3]) & boxFlags) {
+        const float dx = std::min(std::max(center.x, box.lo[0]), box.hi[0]) - center.x;
+        const float dy = std::min(std::max(center.y, box.lo[1]), box.hi[1]) - center.y;
+        const float dz = std::min(std::max(center.z, box.lo[2]), box.hi[2]) - center.z;
+        dst[kept] = id;
+        kept += dx * dx + dy * dy + dz * dz <= r2;
+      } else {
+        dst[kept++] = -1 - id;
+      }
+    }
+    n = kept;
+  }
   return n;
+}
+
+size_t BroadphaseGrid::gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t skipFlags,
+                              std::vector<int>& out) const {
+  return collect<false>(min, max, {}, 0, layerMask, skipFlags, 0, out);
+}
+
+size_t BroadphaseGrid::gatherSphere(Vec3 center, float radius, uint32_t layerMask,
+                                    uint8_t skipFlags, uint8_t boxFlags,
+                                    std::vector<int>& out) const {
+  const Vec3 r{radius, radius, radius};
+  return collect<true>(center - r, center + r, center, radius, layerMask, skipFlags, boxFlags, out);
 }
 
 bool BroadphaseGrid::clipSlab(float o, float d, float lo, float hi, float& t0, float& t1) {

@@ -49,6 +49,12 @@ class BroadphaseGrid {
   // returns how many.
   size_t gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t skipFlags,
                 std::vector<int>& out) const;
+  // The same for the box around a sphere, and then: entries that carry a bit
+  // of boxFlags (the owner's mark for shapes that are their own bounds) are
+  // kept only when their bounds meet the sphere itself; the others are
+  // written as -1 - id, for the owner's exact test.
+  size_t gatherSphere(Vec3 center, float radius, uint32_t layerMask, uint8_t skipFlags,
+                      uint8_t boxFlags, std::vector<int>& out) const;
 
   // Walks the cells along origin + dir·t for t in [0, maxDistance] (dir of
   // unit length) and calls visit(entry) once for each entry listed in them,
@@ -122,6 +128,9 @@ class BroadphaseGrid {
   void erase(Cell& cell, int id);
   // Takes the id out of its cells and forgets its placement.
   void unlink(int id);
+  template <bool kSphere>
+  size_t collect(Vec3 min, Vec3 max, Vec3 center, float radius, uint32_t layerMask,
+                 uint8_t skipFlags, uint8_t boxFlags, std::vector<int>& out) const;
   // A bit per id, all zero, sized for every id in use.
   uint64_t* marks(std::vector<uint64_t>& bits) const {
     const size_t words = entries_.size() / 64 + 1;

@@ -40,10 +40,10 @@ inline F4 select(U4 m, F4 a, F4 b) {
   return std::bit_cast<F4>((m & std::bit_cast<U4>(a)) | (~m & std::bit_cast<U4>(b)));
 }
 inline F4 min(F4 a, F4 b) {
-  return select(mask(a < b), a, b);
+  return a < b ? a : b;
 }
 inline F4 max(F4 a, F4 b) {
-  return select(mask(a > b), a, b);
+  return a > b ? a : b;
 }
 // Bit k set when lane k of a comparison mask is set.
 inline int bits(U4 m) {

@@ -622,27 +622,61 @@ void PhysicsWorld::deliver(const std::vector<uint64_t>& events, EventKind kind) 
 }
 
 void PhysicsWorld::deliverStays() {
-  const uint64_t structure = structureStamp();
   for (size_t si = 0; si < partners_.size(); ++si) {
-    int s = static_cast<int>(si);
-    if (partners_[s].empty() || !slots_[s].collider) continue;
+    const int s = static_cast<int>(si);
+    // Read again for every slot: a callback may have changed the scene.
+    const uint64_t structure = structureStamp();
     // Slots nobody hears (floors, walls) are skipped without looking at
     // their receivers; deliverSide would drop their calls anyway.
-    const Hearing& h = hearing_[s];
+    Hearing& h = hearing_[s];
+    const bool settled = structure != 0 && h.settled == structure;
+    if (settled && h.quiet) continue;
+    const std::vector<Partner>& list = partners_[s];
+    if (list.empty() || !slots_[s].collider) continue;
     if (h.epoch == epoch_ && !h.heard) continue;
-    if (structure != 0 && h.settled == structure) {
-      if (h.quiet) continue;
-    } else {
+    if (!settled) {
       Node* receiver = receiverFor(s, slots_[s].node);
       settleHearing(s, receiver, structure);
       if (!receiver) continue;
     }
     // Callbacks may change the lists, so walk a copy.
-    scratchPartners_.clear();
-    for (const Partner& p : partners_[s]) {
-      if (p.since != stepIndex_) scratchPartners_.push_back(p.slot);
+    scratchPartners_.resize(list.size());
+    int* others = scratchPartners_.data();
+    size_t count = 0;
+    for (const Partner& p : list) {
+      others[count] = p.slot;
+      count += p.since != stepIndex_;
     }
-    for (int o : scratchPartners_) {
+    if (structure != 0 && h.settled == structure && h.ready && leftDuringDelivery_.empty()) {
+      // The receiver and its behaviours are in place while the structure
+      // stamp holds; only receivesContacts() is asked again for each call.
+      ReceiverCache& cache = receiverCaches_[s];
+      cache.checkedEpoch = epoch_;
+      h.epoch = epoch_;
+      Node* self = slots_[s].node;
+      const Receiving* behaviours = cache.behaviours.data();
+      const size_t behaviourCount = cache.behaviours.size();
+      size_t k = 0;
+      for (; k < count; ++k) {
+        if (structureStamp() != structure || !leftDuringDelivery_.empty()) break;
+        const int o = others[k];
+        Node* other =
+            slots_[o].collider ? slots_[o].node : self->scene().findById(slots_[o].nodeId);
+        const Contact contact{self, other, slots_[o].nodeId};
+        if (behaviourCount == 1) {
+          if (behaviours[0].behaviour->receivesContacts())
+            behaviours[0].behaviour->onContactStay(contact);
+        } else {
+          deliverSide(EventKind::Stay, s, o);
+        }
+      }
+      if (k == count) continue;
+      // A callback changed the scene; the rest go the careful way.
+      std::copy(others + k, others + count, others);
+      count -= k;
+    }
+    for (size_t k = 0; k < count; ++k) {
+      const int o = others[k];
       if (!leftDuringDelivery_.empty() &&
           std::any_of(leftDuringDelivery_.begin(), leftDuringDelivery_.end(),
                       [&](int gone) { return gone == s || gone == o; })) {
@@ -979,24 +1013,22 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
   if (!finite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
   syncForQuery();
   const uint8_t skip = hitTriggers ? 0 : kTriggerFlag;
-  const Vec3 r{radius, radius, radius};
-  const float r2 = radius * radius;
-  // In slot order, and each id once.
-  const size_t count = grid_.gather(center - r, center + r, layerMask, skip, candidates_);
+  // In slot order and each id once; boxes along the world axes are settled
+  // by the grid, the other shapes come as -1 - slot for the test here.
+  const size_t count =
+      grid_.gatherSphere(center, radius, layerMask, skip, kAlignedBoxFlag, candidates_);
   out.resize(count);
   Collider** dst = out.data();
+  Collider* const* colliders = colliders_.data();
   size_t kept = 0;
   for (size_t k = 0; k < count; ++k) {
-    const int id = candidates_[k];
-    const BroadphaseGrid::Entry& e = grid_.entry(id);
-    bool hit;
-    if (e.flags & kAlignedBoxFlag) {
-      Vec3 q = Vec3::min(Vec3::max(center, e.min), e.max);
-      hit = (q - center).sqrLength() <= r2;
-    } else {
+    int id = candidates_[k];
+    bool hit = true;
+    if (id < 0) {
+      id = -1 - id;
       hit = shape::overlapsSphere(shapes_[id], center, radius);
     }
-    dst[kept] = colliders_[id];
+    dst[kept] = colliders[id];
     kept += hit;
   }
   out.resize(kept);

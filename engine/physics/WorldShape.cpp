@@ -113,11 +113,17 @@ bool boxesTouch(const WorldShape& a, const WorldShape& b, float offset) {
   const float ah[3] = {a.half.x, a.half.y, a.half.z};
   const float bh[3] = {b.half.x, b.half.y, b.half.z};
   Vec3 t = b.center - a.center;
-  float r[3][3], ar[3][3], ta[3];
+  const float ts[3] = {t.x, t.y, t.z};
+  float r[3][3], ar[3][3], ta[3], tb[3];
+  // A dot product with a world axis is that component, to the sign of a
+  // zero, which no test below can tell; most static boxes have world axes.
   for (int i = 0; i < 3; ++i) {
-    ta[i] = Vec3::dot(t, a.axis[i]);
+    const float ai[3] = {a.axis[i].x, a.axis[i].y, a.axis[i].z};
+    ta[i] = a.worldAxes ? ts[i] : Vec3::dot(t, a.axis[i]);
+    tb[i] = b.worldAxes ? ts[i] : Vec3::dot(t, b.axis[i]);
     for (int j = 0; j < 3; ++j) {
-      r[i][j] = Vec3::dot(a.axis[i], b.axis[j]);
+      const float bj[3] = {b.axis[j].x, b.axis[j].y, b.axis[j].z};
+      r[i][j] = a.worldAxes ? bj[i] : (b.worldAxes ? ai[j] : Vec3::dot(a.axis[i], b.axis[j]));
       ar[i][j] = std::abs(r[i][j]) + 1e-6f;
     }
   }
@@ -126,9 +132,8 @@ bool boxesTouch(const WorldShape& a, const WorldShape& b, float offset) {
     if (std::abs(ta[i]) - ah[i] - rb > offset) return false;
   }
   for (int j = 0; j < 3; ++j) {
-    float tb = Vec3::dot(t, b.axis[j]);
     float ra = ah[0] * ar[0][j] + ah[1] * ar[1][j] + ah[2] * ar[2][j];
-    if (std::abs(tb) - ra - bh[j] > offset) return false;
+    if (std::abs(tb[j]) - ra - bh[j] > offset) return false;
   }
   bool shared = false;
   for (int i = 0; i < 3 && !shared; ++i) {
@@ -194,6 +199,8 @@ WorldShape WorldShape::box(Vec3 center, Quat q, Vec3 halfExtents) {
   s.axis[1] = {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)};
   s.axis[2] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
   s.axisAligned = isWorldAxis(s.axis[0]) && isWorldAxis(s.axis[1]) && isWorldAxis(s.axis[2]);
+  s.worldAxes =
+      s.axis[0] == Vec3{1, 0, 0} && s.axis[1] == Vec3{0, 1, 0} && s.axis[2] == Vec3{0, 0, 1};
   setBounds(s);
   return s;
 }

@@ -16,6 +16,9 @@ struct WorldShape {
   // The box's axes are the world axes (up to sign and order), so its bounds
   // are the box itself.
   bool axisAligned = true;
+  // axis[i] is exactly the i-th world axis, so products with it need no
+  // arithmetic.
+  bool worldAxes = true;
   Vec3 min, max;
 
   static WorldShape box(Vec3 center, Quat rotation, Vec3 halfExtents);

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "PhysicsFixture.h"
 
@@ -249,6 +251,119 @@ TEST_F(ContactEventsTest, ContactsOfAStepArriveAfterAllPhysicsStepWork) {
   EXPECT_EQ(take(), (Calls{"MoverB:fixed", "StillA:fixed", "A:begin:A>B"}));
   step();
   EXPECT_EQ(take(), (Calls{"MoverB:fixed", "StillA:fixed", "A:stay:A>B"}));
+}
+
+// Records like ContactRecorder (as "hub") and, on its first stay after it is
+// armed, changes the scene, so the rest of that delivery has to notice.
+class Meddler : public ContactRecorder {
+ public:
+  explicit Meddler(Calls& log) : ContactRecorder(log, "hub") {}
+  void onContactStay(const Contact& c) override {
+    ContactRecorder::onContactStay(c);
+    if (act) std::exchange(act, nullptr)();
+  }
+  std::function<void()> act;
+};
+
+// A recorder whose wish to hear can be switched off without touching the scene.
+class Switchable : public ContactRecorder {
+ public:
+  using ContactRecorder::ContactRecorder;
+  bool receivesContacts() const override { return on; }
+  bool on = true;
+};
+
+// A hub touches P, Q and R, which do not touch each other; P and Q listen.
+struct Hub {
+  Node *hub, *p, *q, *r;
+  Meddler* meddler;
+  Switchable* pRecorder;
+  Calls* log;
+};
+
+struct MeddleCase {
+  const char* name;
+  void (*act)(const Hub&);
+  Calls during, after;  // the step in which it acts, and the next one
+};
+
+class MeddleTable : public PhysicsFixture, public testing::WithParamInterface<MeddleCase> {};
+
+TEST_P(MeddleTable, ChangesMadeByAStayCallbackReachTheRestOfTheDelivery) {
+  const MeddleCase& c = GetParam();
+  Hub h;
+  h.hub = box("hub", {});
+  h.meddler = h.hub->addComponent<Meddler>(log);
+  h.p = box("P", {0.7f, 0, 0}, {0.5f, 0.5f, 0.5f});
+  h.q = box("Q", {-0.7f, 0, 0}, {0.5f, 0.5f, 0.5f});
+  h.r = box("R", {0, 0, 0.7f}, {0.5f, 0.5f, 0.5f});
+  h.pRecorder = h.p->addComponent<Switchable>(log, "P");
+  h.log = &log;
+  listen(h.q);
+  step();
+  take();
+  step();
+  EXPECT_EQ(take(), (Calls{"hub:stay:hub>P", "hub:stay:hub>Q", "hub:stay:hub>R", "P:stay:P>hub",
+                           "Q:stay:Q>hub"}));
+  h.meddler->act = [&] { c.act(h); };
+  step();
+  EXPECT_EQ(take(), c.during) << c.name;
+  step();
+  EXPECT_EQ(take(), c.after) << c.name;
+}
+
+const Calls kHubAndP{"hub:stay:hub>P", "hub:stay:hub>Q", "hub:stay:hub>R", "P:stay:P>hub"};
+const Calls kAll{"hub:stay:hub>P", "hub:stay:hub>Q", "hub:stay:hub>R",
+                 "P:stay:P>hub",   "Q:stay:Q>hub",   "R:stay:R>hub"};
+INSTANTIATE_TEST_SUITE_P(
+    Changes, MeddleTable,
+    testing::Values(
+        MeddleCase{
+            "Q's collider disabled",
+            [](const Hub& h) { h.q->getComponent<BoxCollider>()->setEnabled(false); },
+            {"hub:stay:hub>P", "hub:stay:hub>R", "P:stay:P>hub"},
+            {"hub:end:hub>Q", "Q:end:Q>hub", "hub:stay:hub>P", "hub:stay:hub>R", "P:stay:P>hub"}},
+        MeddleCase{"Q deactivated",
+                   [](const Hub& h) { h.q->setActive(false); },
+                   {"hub:stay:hub>P", "hub:stay:hub>R", "P:stay:P>hub"},
+                   {"hub:end:hub>Q", "hub:stay:hub>P", "hub:stay:hub>R", "P:stay:P>hub"}},
+        // Its components are disabled at once, so it leaves as if deactivated.
+        MeddleCase{"Q pending destroy",
+                   [](const Hub& h) { h.q->scene().destroy(h.q); },
+                   {"hub:stay:hub>P", "hub:stay:hub>R", "P:stay:P>hub"},
+                   {"hub:end:hub>Q", "hub:stay:hub>P", "hub:stay:hub>R", "P:stay:P>hub"}},
+        MeddleCase{"Q's recorder removed",
+                   [](const Hub& h) { h.q->removeComponent(h.q->getComponent<ContactRecorder>()); },
+                   kHubAndP, kHubAndP},
+        MeddleCase{"R starts listening",
+                   [](const Hub& h) { h.r->addComponent<ContactRecorder>(*h.log, "R"); }, kAll,
+                   kAll},
+        MeddleCase{"P no longer wants contacts",
+                   [](const Hub& h) { h.pRecorder->on = false; },
+                   {"hub:stay:hub>P", "hub:stay:hub>Q", "hub:stay:hub>R", "Q:stay:Q>hub"},
+                   {"hub:stay:hub>P", "hub:stay:hub>Q", "hub:stay:hub>R", "Q:stay:Q>hub"}},
+        MeddleCase{"the hub's receiver removes itself",
+                   [](const Hub& h) { h.hub->removeComponent(h.meddler); },
+                   {"hub:stay:hub>P", "P:stay:P>hub", "Q:stay:Q>hub"},
+                   {"P:stay:P>hub", "Q:stay:Q>hub"}}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(ContactEventsTest, ABehaviourRemovedByAnEarlierOneOnTheSameNodeHearsNoMore) {
+  Node* hub = box("hub", {});
+  auto* meddler = hub->addComponent<Meddler>(log);
+  ContactRecorder* second = listen(hub);
+  box("P", {0.7f, 0, 0}, {0.5f, 0.5f, 0.5f});
+  box("Q", {-0.7f, 0, 0}, {0.5f, 0.5f, 0.5f});
+  step();
+  take();
+  meddler->act = [&] { hub->removeComponent(second); };
+  step();
+  EXPECT_EQ(take(), (Calls{"hub:stay:hub>P", "hub:stay:hub>Q"}));
 }
 
 // Collects what it touches by deleting it at once, as a pick-up would.
