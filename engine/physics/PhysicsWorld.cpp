@@ -1035,6 +1035,19 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
   return kept;
 }
 
+size_t PhysicsWorld::liveColliders(std::vector<Collider*>& out, uint32_t layerMask,
+                                   bool hitTriggers) {
+  out.clear();
+  syncForQuery();
+  for (size_t s = 0; s < slots_.size(); ++s) {
+    const Slot& sl = slots_[s];
+    if (!sl.live || !sl.placed || !(proxies_[s].layerBit & layerMask)) continue;
+    if (!hitTriggers && sl.trigger) continue;
+    out.push_back(sl.collider);
+  }
+  return out.size();
+}
+
 Vec3 PhysicsWorld::closestPoint(const Collider& collider, Vec3 point) const {
   return collider.closestPoint(point);
 }

@@ -96,6 +96,11 @@ class PhysicsWorld {
   // allocate; returns the count.
   size_t overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                        uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+  // Every collider the queries can meet on those layers, wherever it is, in
+  // registration-slot order, into a caller's vector (cleared first); returns
+  // the count. Cheaper than an overlap that reaches everything.
+  size_t liveColliders(std::vector<Collider*>& out, uint32_t layerMask = kAllLayers,
+                       bool hitTriggers = true);
   // Nearest point of the collider to a world point; the point itself when it
   // is inside. Uses the collider's current transform.
   Vec3 closestPoint(const Collider& collider, Vec3 point) const;

@@ -202,8 +202,6 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   }
 
  private:
-  // Beyond any board: the scan lists every live collider.
-  static constexpr float kEverywhere = 1.0e5f;
   // Cell coordinates the grid of marks may cover.
   static constexpr float kLimit = 1.0e4f;
   // How far a probe reaches from its cell centre: its radius (1, the
@@ -219,7 +217,7 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
       records_.clear();
       everything_ = scan_;
     }
-    physics_->overlapSphere({}, kEverywhere, found_, SpreadLayerMask().value);
+    physics_->liveColliders(found_, SpreadLayerMask().value);
     liveCount_ = physics_->colliderCount();
     next_.clear();
     next_.reserve(found_.size());
