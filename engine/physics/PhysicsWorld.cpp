@@ -1039,10 +1039,12 @@ size_t PhysicsWorld::liveColliders(std::vector<Collider*>& out, uint32_t layerMa
                                    bool hitTriggers) {
   out.clear();
   syncForQuery();
-  for (size_t s = 0; s < slots_.size(); ++s) {
+  // The layer bit is 0 while a slot is not live, so the small proxies decide
+  // most slots alone.
+  for (size_t s = 0; s < proxies_.size(); ++s) {
+    if (!(proxies_[s].layerBit & layerMask)) continue;
     const Slot& sl = slots_[s];
-    if (!sl.live || !sl.placed || !(proxies_[s].layerBit & layerMask)) continue;
-    if (!hitTriggers && sl.trigger) continue;
+    if (!sl.live || !sl.placed || (!hitTriggers && sl.trigger)) continue;
     out.push_back(sl.collider);
   }
   return out.size();

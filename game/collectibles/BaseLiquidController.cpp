@@ -543,14 +543,15 @@ bool BaseLiquidController::ProbeSurroundings() {
   if (!physics) {
     // The probe reports every side taken and says why.
     proximityController->GetAvailableDirections(transformGraphic, layerMask);
+    probeAnswered_ = false;
     return false;
   }
-  RunProbe(*physics, watched ? watch : nullptr);
+  const bool same = RunProbe(*physics, watched ? watch : nullptr);
   probeX_ = probePose_.ground.x;
   probeZ_ = probePose_.ground.z;
   // The watch marks cells for probes of radius 1.
   probeReusable_ = watched && proximityController->proximitySize <= 1.0f;
-  return false;
+  return same;
 }
 
 BaseLiquidController::ProbePose BaseLiquidController::CurrentPose() const {
@@ -563,20 +564,36 @@ BaseLiquidController::ProbePose BaseLiquidController::CurrentPose() const {
   return readPose_;
 }
 
-void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const NeighbourWatch* watch) {
+bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const NeighbourWatch* watch) {
   // The surroundings probe without diagonals, step for step, so its lists
   // come out the same; what it learnt of a collider that has not changed
   // since the last probe is taken over instead of being worked out again.
   ProximityController& probe = *proximityController;
-  for (auto& list : probe.collisionLayers)
-    list.clear();
-  for (auto& list : probe.collisionInstanceIds)
-    list.clear();
   const ProbePose pose = CurrentPose();
   const bool samePose = probePose_.version != 0 && pose == probePose_;
   probePose_ = pose;
   const Vec3 ground = pose.ground;
   physics.overlapSphere(ground, probe.proximitySize, found_, layerMask.value);
+  if (watch && samePose && probeAnswered_ && found_.size() == hits_.size()) {
+    // The same colliders, looking the same, seen from the same pose: the
+    // answer is the last one, which the lists still hold.
+    size_t k = 0;
+    for (; k < found_.size(); ++k) {
+      const engine::Collider* collider = found_[k];
+      const NeighbourWatch::Record* seen = watch->Fresh(collider);
+      const ColliderLook look = seen ? seen->look : LookOf(*collider);
+      const ProbeHit& h = hits_[k];
+      if (h.collider != collider || h.nodeId != look.nodeId || h.version != look.version ||
+          h.layer != look.layer || !(h.boxCenter == look.a) || !(h.boxSize == look.b))
+        break;
+    }
+    if (k == found_.size()) return true;
+  }
+  probeAnswered_ = true;
+  for (auto& list : probe.collisionLayers)
+    list.clear();
+  for (auto& list : probe.collisionInstanceIds)
+    list.clear();
   probe.directions.assign(ProximityController::ARRAY_SIZE_SIMPLE_CHECK, Vec3{});
   const Vec3 right = pose.right;
   const Vec3 forward = pose.forward;
@@ -604,6 +621,7 @@ void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
     ProbeHit& hit = hits_[k];
     hit.collider = collider;
     hit.nodeId = look.nodeId;
+    hit.layer = look.layer;
     hit.boxCenter = look.a;
     hit.boxSize = look.b;
     hit.version = look.version;
@@ -648,6 +666,7 @@ void BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
     probe.collisionInstanceIds[index].push_back(look.nodeId);
   }
   probe.availableDirections = probe.directions;
+  return false;
 }
 
 void BaseLiquidController::NoteChange() {

@@ -149,6 +149,7 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   struct ProbeHit {
     const engine::Collider* collider = nullptr;
     int nodeId = 0;
+    int layer = 0;
     uint64_t version = 0;
     engine::Vec3 boxCenter, boxSize;
     engine::Vec3 centre;
@@ -165,8 +166,10 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   // nor a neighbour it met has changed: the step would do the same again.
   bool StepWouldRepeat() const;
   void RememberSettledStep();
-  // The probe itself, with the same answer as ProximityController's.
-  void RunProbe(engine::PhysicsWorld& physics, const NeighbourWatch* watch);
+  // The probe itself, with the same answer as ProximityController's; true
+  // when a watched probe found just what it found last time, which its lists
+  // still hold.
+  bool RunProbe(engine::PhysicsWorld& physics, const NeighbourWatch* watch);
   // Tells the watch that this liquid's colliders change outside its notice.
   void NoteChange();
 
@@ -198,6 +201,8 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   // The pose last read, which the probe then takes up in the same step.
   mutable ProbePose readPose_;
   bool probeReusable_ = false;
+  // The lists hold the answer of the last probe run here.
+  bool probeAnswered_ = false;
   // The watch's scan in which the last answer was checked, and where on the
   // ground it was for.
   uint64_t probeScan_ = 0;
