@@ -168,6 +168,13 @@ void BM_WaterFlowFrame(benchmark::State& state) {
       double(state.iterations()) * engine::Clock::kFixedDeltaTime, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WaterFlowFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// Ten whole cycles of the stones coming and going, always the same frames, so
+// two builds can be compared frame for frame (under a profiler too).
+BENCHMARK(BM_WaterFlowFrame)
+    ->Name("BM_WaterFlowFrame/cycles:10")
+    ->Iterations(20 * kStepsPerPhase)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
