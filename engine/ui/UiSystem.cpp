@@ -465,8 +465,16 @@ void UiSystem::onFingerUp(const Finger& finger) {
 // ---- Drawing ---------------------------------------------------------------
 
 void UiSystem::update() {
-  buildDrawList(drawList_);
+  drawListStale_ = true;
   consumedTap_ = false;
+}
+
+const UiDrawList& UiSystem::drawList() {
+  if (drawListStale_) {
+    buildDrawList(drawList_);
+    drawListStale_ = false;
+  }
+  return drawList_;
 }
 
 void UiSystem::addQuad(UiDrawList& out, const Affine& a, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,

@@ -53,9 +53,11 @@ class UiSystem {
   void attach(TouchInput& input);
   void detach();
 
-  // Lays out, then fills drawList() back to front.
+  // Ends the interface's frame. The draw list is filled (laid out, back to
+  // front) when drawList() is first asked for after it, so a headless run
+  // that never draws never builds one.
   void update();
-  const UiDrawList& drawList() const { return drawList_; }
+  const UiDrawList& drawList();
   // The same into another list (cleared first).
   void buildDrawList(UiDrawList& out);
   // Computes every widget's rectangle now (update and the queries do it).
@@ -154,6 +156,7 @@ class UiSystem {
   std::vector<Entry> entries_;
   std::unordered_map<int, size_t> entryById_;
   UiDrawList drawList_;
+  bool drawListStale_ = true;
 
   TouchInput* input_ = nullptr;
   ListenerHandle downListener_, upListener_, gestureListener_;
