@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
@@ -155,24 +156,35 @@ Node* Node::findChild(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+
+// Setting a transform to what it already is (bit for bit) is no change: the
+// node keeps its version, so caches keyed on it (physics shapes, probes)
+// stay valid for code that sets its transform every frame.
+template <class T>
+bool assignChanged(T& field, const T& value) {
+  if (std::memcmp(&field, &value, sizeof(T)) == 0) return false;
+  field = value;
+  return true;
+}
+
+}  // namespace
+
 void Node::setLocalPosition(Vec3 p) {
-  localPosition_ = p;
-  markTransformDirty();
+  if (assignChanged(localPosition_, p)) markTransformDirty();
 }
 
 void Node::setLocalRotation(Quat r) {
-  localRotation_ = r.normalized();
-  markTransformDirty();
+  if (assignChanged(localRotation_, r.normalized())) markTransformDirty();
 }
 
 void Node::setLocalScale(Vec3 s) {
-  localScale_ = s;
-  markTransformDirty();
+  if (assignChanged(localScale_, s)) markTransformDirty();
 }
 
 void Node::setPosition(Vec3 p) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-  markTransformDirty();
+  if (assignChanged(localPosition_, parent_ ? parent_->inverseTransformPoint(p) : p))
+    markTransformDirty();
 }
 
 Quat Node::rotation() const {
@@ -181,8 +193,8 @@ Quat Node::rotation() const {
 }
 
 void Node::setRotation(Quat r) {
-  localRotation_ = (parent_ ? parent_->rotation().inverse() * r : r).normalized();
-  markTransformDirty();
+  if (assignChanged(localRotation_, (parent_ ? parent_->rotation().inverse() * r : r).normalized()))
+    markTransformDirty();
 }
 
 void Node::setPositionAndRotation(Vec3 p, Quat r) {

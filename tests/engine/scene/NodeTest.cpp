@@ -35,6 +35,33 @@ TEST(NodeTest, WorldTransformComposesParentsAndFollowsChanges) {
   expectNear(tip->inverseTransformPoint(tip->position()), {});
 }
 
+TEST(NodeTest, SettingTheSameTransformAgainIsNoChange) {
+  Scene scene;
+  Node* parent = scene.createNode("Parent");
+  parent->setLocalPosition({1, 2, 3});
+  parent->setLocalEulerAngles({0, 90, 0});
+  Node* child = parent->createChild("Child");
+  child->setPosition({4, 0, 1});
+  child->setRotation(Quat::euler({0, 30, 0}));
+  child->setLocalScale({2, 1, 1});
+  const Vec3 local = child->localPosition();
+  const Quat turn = child->localRotation();
+  child->position();  // a clean node: its next change bumps the version
+  const uint64_t version = child->transformVersion();
+  const uint64_t stamp = scene.transformStamp();
+
+  child->setLocalPosition(local);
+  child->setLocalRotation(turn);
+  child->setLocalScale({2, 1, 1});
+  parent->setLocalPosition({1, 2, 3});
+  EXPECT_EQ(child->transformVersion(), version);
+  EXPECT_EQ(scene.transformStamp(), stamp);
+
+  child->setLocalScale({2, 1, 1.5f});
+  EXPECT_GT(child->transformVersion(), version);
+  EXPECT_GT(scene.transformStamp(), stamp);
+}
+
 TEST(NodeTest, SetParentKeepsWorldOrLocalPlacement) {
   Scene scene;
   Node* a = scene.createNode("A");
