@@ -143,6 +143,9 @@ size_t BroadphaseGrid::collect(Vec3 min, Vec3 max, Vec3 center, float radius, ui
   // The fourth lanes hold the filter bits, whose comparisons are ignored.
   using namespace lanes;
   const F4 qLo{min.x, min.y, min.z, 0}, qHi{max.x, max.y, max.z, 0};
+  const F4 c{center.x, center.y, center.z, 0};
+  const U4 xyz{~0u, ~0u, ~0u, 0};
+  auto clear = [&](F4 v) { return std::bit_cast<F4>(std::bit_cast<U4>(v) & xyz); };
   const float r2 = radius * radius;
   const Box* boxes = boxes_.data();
   // With all layers, no flags to skip and a layer bit on every entry, only
@@ -164,29 +167,21 @@ size_t BroadphaseGrid::collect(Vec3 min, Vec3 max, Vec3 center, float radius, ui
         keep = keep & ((std::bit_cast<uint32_t>(box.lo[3]) & layerMask) != 0) &
                ((flags & skipFlags) == 0);
       }
-      dst[n] = id;
+      int value = id;
+      if constexpr (kSphere) {
+        // A box is kept when the nearest point of its bounds lies in the
+        // sphere (summed as Vec3::sqrLength does); other shapes go to the
+        // owner as -1 - id. The fourth lanes are cleared first so their bits
+        // never enter the arithmetic.
+        const F4 d = lanes::min(lanes::max(c, clear(lo)), clear(hi)) - c;
+        const F4 d2 = d * d;
+        const bool whole = (flags & boxFlags) != 0;
+        keep = keep & (!whole | ((d2[0] + d2[1]) + d2[2] <= r2));
+        value = whole ? id : -1 - id;
+      }
+      dst[n] = value;
       n += keep;
     }
-  }
-  if constexpr (kSphere) {
-    // Of the entries whose bounds meet the sphere's box, the boxes are kept
-    // when the nearest point of their bounds lies in the sphere (summed as
-    // Vec3::sqrLength does); the others go to the owner.
-    size_t kept = 0;
-    for (size_t k = 0; k < n; ++k) {
-      const int id = dst[k];
-      const Box& box = boxes[id];
-      if (std::bit_cast<uint32_t>(box.hi[3]) & boxFlags) {
-        const float dx = std::min(std::max(center.x, box.lo[0]), box.hi[0]) - center.x;
-        const float dy = std::min(std::max(center.y, box.lo[1]), box.hi[1]) - center.y;
-        const float dz = std::min(std::max(center.z, box.lo[2]), box.hi[2]) - center.z;
-        dst[kept] = id;
-        kept += dx * dx + dy * dy + dz * dz <= r2;
-      } else {
-        dst[kept++] = -1 - id;
-      }
-    }
-    n = kept;
   }
   return n;
 }

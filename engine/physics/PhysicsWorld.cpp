@@ -346,12 +346,14 @@ void PhysicsWorld::syncAll() {
     return;
   }
   // Shape changes of live colliders are applied when they are made, so only
-  // the nodes are polled here.
+  // the nodes are polled here; a layer change moves the structure stamp, so
+  // layers are read only when it did.
+  const bool layers = changed == 0 || changed != allSyncedStructure_;
   for (size_t i = 0; i < slots_.size(); ++i) {
     const Slot& sl = slots_[i];
     if (!sl.live) continue;
     const int s = static_cast<int>(i);
-    if (sl.node->layer() != sl.layer) refreshLayer(s);
+    if (layers && sl.node->layer() != sl.layer) refreshLayer(s);
     if (sl.node->transformVersion() != sl.transformVersion) refreshSlot(s);
   }
   allSyncedAt_ = moved;
@@ -564,8 +566,20 @@ void PhysicsWorld::findContacts() {
         scratchFound_.push_back(o);
       }
     }
-    // Merge the old list with what is found now; both are sorted.
+    // Merge the old list with what is found now; both are sorted. Mostly
+    // they agree, once the partners settled by lower owners are left out.
     std::vector<Partner>& old = partners_[s];
+    {
+      size_t i = 0, j = 0;
+      const size_t n = scratchFound_.size();
+      for (; i < old.size(); ++i) {
+        const int o = old[i].slot;
+        if (o < s && proxies_[o].dirty) continue;
+        if (j == n || scratchFound_[j] != o) break;
+        ++j;
+      }
+      if (i == old.size() && j == n) continue;
+    }
     scratchMerged_.clear();
     size_t i = 0, j = 0;
     while (i < old.size() || j < scratchFound_.size()) {
