@@ -39,6 +39,7 @@ void Collider::setTrigger(bool trigger) {
 
 void Collider::shapeChanged() {
   ++shapeVersion_;
+  markStructureChanged();
   if (world_) world_->colliderShapeChanged(*this);
 }
 

@@ -15,6 +15,10 @@ void Component::setEnabled(bool enabled) {
   refreshLive();
 }
 
+void Component::markStructureChanged() {
+  if (node_) node_->scene().structureChanged();
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && node_ && node_->activeInHierarchy();
 }

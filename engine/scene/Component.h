@@ -32,6 +32,9 @@ class Component {
   virtual void onDisable() {}
   // Called once before the component is deleted, while its node still exists.
   virtual void onDestroy() {}
+  // For components whose changes others cache on the scene's structure
+  // stamp (a collider's shape, say): moves the stamp on.
+  void markStructureChanged();
 
  private:
   Node* node_ = nullptr;

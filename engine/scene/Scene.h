@@ -37,7 +37,8 @@ class Scene {
   // Change stamps, so a service can skip work while nothing it reads has
   // changed. The transform stamp moves whenever a node's transform changes;
   // the structure stamp whenever nodes are created, destroyed, reparented,
-  // (de)activated, change layer or gain or lose components. Stamps are unique
+  // (de)activated, change layer or gain or lose components, or a component
+  // reports a change of its own (a collider's shape). Stamps are unique
   // across scenes, so one cached from another scene never matches.
   uint64_t transformStamp() const { return transformStamp_; }
   uint64_t structureStamp() const { return structureStamp_; }

@@ -465,6 +465,9 @@ void UiSystem::onFingerUp(const Finger& finger) {
 // ---- Drawing ---------------------------------------------------------------
 
 void UiSystem::update() {
+  // Game code reads the rectangles (where a star flies to), so they are laid
+  // out every frame even when nothing draws.
+  layout();
   drawListStale_ = true;
   consumedTap_ = false;
 }

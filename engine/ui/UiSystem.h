@@ -53,9 +53,9 @@ class UiSystem {
   void attach(TouchInput& input);
   void detach();
 
-  // Ends the interface's frame. The draw list is filled (laid out, back to
-  // front) when drawList() is first asked for after it, so a headless run
-  // that never draws never builds one.
+  // Ends the interface's frame: lays out every widget. The draw list is
+  // filled (back to front) when drawList() is first asked for after it, so a
+  // headless run that never draws never builds one.
   void update();
   const UiDrawList& drawList();
   // The same into another list (cleared first).

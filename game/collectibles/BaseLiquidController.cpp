@@ -216,6 +216,11 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
       scannedWorld_ = physics_;
       records_.clear();
       everything_ = scan_;
+    } else if (!table_.empty() && scene_.transformStamp() == scanMoved_ &&
+               scene_.structureStamp() == scanChanged_ && physics_->colliderCount() == liveCount_) {
+      // No node moved or changed and no collider came or went: every
+      // record still stands, and nothing is marked.
+      return;
     }
     physics_->liveColliders(found_, SpreadLayerMask().value);
     liveCount_ = physics_->colliderCount();

@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace engine::test {
 namespace {
@@ -28,6 +29,17 @@ TEST_F(LiveCollidersTest, ListsWhatQueriesCanMeetInSlotOrder) {
   hidden->setActive(true);
   world.liveColliders(out, 1u << hidden->layer(), false);
   EXPECT_EQ(out, (std::vector<Collider*>{of(a), of(far), of(hidden)}));
+}
+
+TEST_F(LiveCollidersTest, ShapeChangesMoveTheSceneStructureStamp) {
+  // Caches keyed on the stamp (the water's probes) must see a resized collider.
+  auto* c = static_cast<BoxCollider*>(box("A", {0, 0, 0})->getComponent<Collider>());
+  uint64_t stamp = scene.structureStamp();
+  c->setSize({2, 1, 1});
+  EXPECT_GT(scene.structureStamp(), stamp);
+  stamp = scene.structureStamp();
+  c->setCenter({0, 1, 0});
+  EXPECT_GT(scene.structureStamp(), stamp);
 }
 
 }  // namespace
