@@ -144,8 +144,12 @@ class BroadphaseGrid {
   void walk(Vec3 o, Vec3 d, float maxDistance, VisitCell&& visitCell) const {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     float t0 = 0, t1 = maxDistance;
-    bool inGrid = !cells_.empty() && clipSlab(o.x, d.x, originX_, originX_ + nx_ * cell_, t0, t1) &&
-                  clipSlab(o.z, d.z, originZ_, originZ_ + nz_ * cell_, t0, t1);
+    const float endX = originX_ + nx_ * cell_, endZ = originZ_ + nz_ * cell_;
+    // From inside the grid the clipping would give t0 = 0, and the walk
+    // stops at the grid's edge without t1.
+    const bool inside = o.x >= originX_ && o.x <= endX && o.z >= originZ_ && o.z <= endZ;
+    bool inGrid = !cells_.empty() && (inside || (clipSlab(o.x, d.x, originX_, endX, t0, t1) &&
+                                                 clipSlab(o.z, d.z, originZ_, endZ, t0, t1)));
     int ix = 0, iz = 0, stepX = 0, stepZ = 0;
     float nextX = kInf, nextZ = kInf, deltaX = kInf, deltaZ = kInf;
     if (inGrid) {

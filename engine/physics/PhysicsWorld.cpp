@@ -363,6 +363,18 @@ void PhysicsWorld::syncAll() {
 }
 
 void PhysicsWorld::syncForQuery() {
+  // Most queries of a step come after the first has read the movers; they
+  // find nothing to do and should pay little for that.
+  const Scene* scene = soleScene();
+  const uint64_t moved = scene ? scene->transformStamp() : 0;
+  if (moved != 0 && moved == moversSyncedAt_ && fresh_.empty() && !gridStale_ &&
+      grid_.outsideCount() <= kOutsideAllowed && waitingMembers().empty()) {
+    return;
+  }
+  syncForQueryNow();
+}
+
+void PhysicsWorld::syncForQueryNow() {
   if (!waitingMembers().empty()) adoptWaiting();
   for (int s : fresh_) {
     if (slots_[s].live) refreshLayer(s);
@@ -1031,8 +1043,8 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
   // by the grid, the other shapes come as -1 - slot for the test here.
   const size_t count =
       grid_.gatherSphere(center, radius, layerMask, skip, kAlignedBoxFlag, candidates_);
-  out.resize(count);
-  Collider** dst = out.data();
+  if (scratchColliders_.size() < count) scratchColliders_.resize(count);
+  Collider** dst = scratchColliders_.data();
   Collider* const* colliders = colliders_.data();
   size_t kept = 0;
   for (size_t k = 0; k < count; ++k) {
@@ -1045,7 +1057,7 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
     dst[kept] = colliders[id];
     kept += hit;
   }
-  out.resize(kept);
+  out.assign(dst, dst + kept);
   return kept;
 }
 

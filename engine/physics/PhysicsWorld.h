@@ -208,6 +208,7 @@ class PhysicsWorld {
   void rebuildGridIfNeeded();
   void syncAll();
   void syncForQuery();
+  void syncForQueryNow();
   void syncMovers();
   void integrate(float dt);
   void resolvePenetrations(RigidBody& body);
@@ -253,6 +254,7 @@ class PhysicsWorld {
   SlotSet dirtySet_;
   std::vector<int> dirtyList_;
   std::vector<int> candidates_;  // scratch for grid gathers
+  std::vector<Collider*> scratchColliders_;
   size_t liveCount_ = 0;
   BroadphaseGrid grid_;
   bool gridStale_ = true;

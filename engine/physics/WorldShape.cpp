@@ -195,6 +195,11 @@ WorldShape WorldShape::box(Vec3 center, Quat q, Vec3 halfExtents) {
   s.center = center;
   s.half = halfExtents;
   float x = q.x, y = q.y, z = q.z, w = q.w;
+  // Unturned: the axes below would come out exactly as the world's.
+  if (x == 0 && y == 0 && z == 0) {
+    setBounds(s);
+    return s;
+  }
   s.axis[0] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)};
   s.axis[1] = {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)};
   s.axis[2] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
