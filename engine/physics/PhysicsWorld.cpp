@@ -140,6 +140,7 @@ void PhysicsWorld::enableCollider(Collider& c) {
     hearing_[s] = {};
     slots_[s].collider = &c;
     colliders_[s] = &c;
+    listenersStamp_ = 0;
     slots_[s].node = c.node();
     slots_[s].nodeId = c.node()->instanceId();
     c.world_ = this;
@@ -648,68 +649,95 @@ void PhysicsWorld::deliver(const std::vector<uint64_t>& events, EventKind kind) 
 }
 
 void PhysicsWorld::deliverStays() {
+  // While the scene's structure holds, the colliders found quiet in the last
+  // walk stay quiet, so only the others need a look. A callback that changes
+  // the scene sends the rest of the walk, from the slot after the one that
+  // was being delivered, through every slot again.
+  const uint64_t start = structureStamp();
+  if (start != 0 && start == listenersStamp_) {
+    int last = -1;
+    for (int s : listeners_) {
+      if (structureStamp() != start) break;
+      deliverStaysOf(s);
+      last = s;
+    }
+    if (structureStamp() != start) {
+      listenersStamp_ = 0;
+      for (size_t si = static_cast<size_t>(last + 1); si < partners_.size(); ++si)
+        deliverStaysOf(static_cast<int>(si));
+    }
+    return;
+  }
+  nextListeners_.clear();
   for (size_t si = 0; si < partners_.size(); ++si) {
     const int s = static_cast<int>(si);
-    // Read again for every slot: a callback may have changed the scene.
-    const uint64_t structure = structureStamp();
-    // Slots nobody hears (floors, walls) are skipped without looking at
-    // their receivers; deliverSide would drop their calls anyway.
-    Hearing& h = hearing_[s];
-    const bool settled = structure != 0 && h.settled == structure;
-    if (settled && h.quiet) continue;
-    const std::vector<Partner>& list = partners_[s];
-    if (list.empty() || !slots_[s].collider) continue;
-    if (h.epoch == epoch_ && !h.heard) continue;
-    if (!settled) {
-      Node* receiver = receiverFor(s, slots_[s].node);
-      settleHearing(s, receiver, structure);
-      if (!receiver) continue;
-    }
-    // Callbacks may change the lists, so walk a copy.
-    scratchPartners_.resize(list.size());
-    int* others = scratchPartners_.data();
-    size_t count = 0;
-    for (const Partner& p : list) {
-      others[count] = p.slot;
-      count += p.since != stepIndex_;
-    }
-    if (structure != 0 && h.settled == structure && h.ready && leftDuringDelivery_.empty()) {
-      // The receiver and its behaviours are in place while the structure
-      // stamp holds; only receivesContacts() is asked again for each call.
-      ReceiverCache& cache = receiverCaches_[s];
-      cache.checkedEpoch = epoch_;
-      h.epoch = epoch_;
-      Node* self = slots_[s].node;
-      const Receiving* behaviours = cache.behaviours.data();
-      const size_t behaviourCount = cache.behaviours.size();
-      size_t k = 0;
-      for (; k < count; ++k) {
-        if (structureStamp() != structure || !leftDuringDelivery_.empty()) break;
-        const int o = others[k];
-        Node* other =
-            slots_[o].collider ? slots_[o].node : self->scene().findById(slots_[o].nodeId);
-        const Contact contact{self, other, slots_[o].nodeId};
-        if (behaviourCount == 1) {
-          if (behaviours[0].behaviour->receivesContacts())
-            behaviours[0].behaviour->onContactStay(contact);
-        } else {
-          deliverSide(EventKind::Stay, s, o);
-        }
-      }
-      if (k == count) continue;
-      // A callback changed the scene; the rest go the careful way.
-      std::copy(others + k, others + count, others);
-      count -= k;
-    }
-    for (size_t k = 0; k < count; ++k) {
+    deliverStaysOf(s);
+    const Hearing& h = hearing_[s];
+    if (!(h.settled == start && h.quiet)) nextListeners_.push_back(s);
+  }
+  listeners_.swap(nextListeners_);
+  listenersStamp_ = start != 0 && structureStamp() == start ? start : 0;
+}
+
+void PhysicsWorld::deliverStaysOf(int s) {
+  // Read again for every slot: a callback may have changed the scene.
+  const uint64_t structure = structureStamp();
+  // Slots nobody hears (floors, walls) are skipped without looking at
+  // their receivers; deliverSide would drop their calls anyway.
+  Hearing& h = hearing_[s];
+  const bool settled = structure != 0 && h.settled == structure;
+  if (settled && h.quiet) return;
+  const std::vector<Partner>& list = partners_[s];
+  if (list.empty() || !slots_[s].collider) return;
+  if (h.epoch == epoch_ && !h.heard) return;
+  if (!settled) {
+    Node* receiver = receiverFor(s, slots_[s].node);
+    settleHearing(s, receiver, structure);
+    if (!receiver) return;
+  }
+  // Callbacks may change the lists, so walk a copy.
+  scratchPartners_.resize(list.size());
+  int* others = scratchPartners_.data();
+  size_t count = 0;
+  for (const Partner& p : list) {
+    others[count] = p.slot;
+    count += p.since != stepIndex_;
+  }
+  if (structure != 0 && h.settled == structure && h.ready && leftDuringDelivery_.empty()) {
+    // The receiver and its behaviours are in place while the structure
+    // stamp holds; only receivesContacts() is asked again for each call.
+    ReceiverCache& cache = receiverCaches_[s];
+    cache.checkedEpoch = epoch_;
+    h.epoch = epoch_;
+    Node* self = slots_[s].node;
+    const Receiving* behaviours = cache.behaviours.data();
+    const size_t behaviourCount = cache.behaviours.size();
+    size_t k = 0;
+    for (; k < count; ++k) {
+      if (structureStamp() != structure || !leftDuringDelivery_.empty()) break;
       const int o = others[k];
-      if (!leftDuringDelivery_.empty() &&
-          std::any_of(leftDuringDelivery_.begin(), leftDuringDelivery_.end(),
-                      [&](int gone) { return gone == s || gone == o; })) {
-        continue;
+      Node* other = slots_[o].collider ? slots_[o].node : self->scene().findById(slots_[o].nodeId);
+      const Contact contact{self, other, slots_[o].nodeId};
+      if (behaviourCount == 1) {
+        if (behaviours[0].behaviour->receivesContacts())
+          behaviours[0].behaviour->onContactStay(contact);
+      } else {
+        deliverSide(EventKind::Stay, s, o);
       }
-      deliverSide(EventKind::Stay, s, o);
     }
+    if (k == count) return;
+    // A callback changed the scene; the rest go the careful way.
+    std::copy(others + k, others + count, others);
+    count -= k;
+  }
+  for (size_t k = 0; k < count; ++k) {
+    const int o = others[k];
+    if (!leftDuringDelivery_.empty() &&
+        std::any_of(leftDuringDelivery_.begin(), leftDuringDelivery_.end(),
+                    [&](int gone) { return gone == s || gone == o; })) {
+      continue;
+    }
+    deliverSide(EventKind::Stay, s, o);
   }
 }
 

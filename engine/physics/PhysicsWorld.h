@@ -215,6 +215,7 @@ class PhysicsWorld {
   void findContacts();
   void deliver(const std::vector<uint64_t>& events, EventKind kind);
   void deliverStays();
+  void deliverStaysOf(int s);
   void deliverSide(EventKind kind, int self, int other);
   void settleHearing(int s, Node* receiver, uint64_t structure);
   Node* receiverFor(int s, Node* selfNode);
@@ -246,8 +247,12 @@ class PhysicsWorld {
     bool ready = false;  // its receiver can hear and every cached behaviour is attached
   };
   std::vector<Hearing> hearing_;  // by slot
-  std::vector<int> freeSlots_;    // lowest last
-  std::vector<int> retired_;      // deleted, freed after the next step's delivery
+  // The slots the last full walk of the stays did not find quiet, and the
+  // structure stamp that held through it (0: walk them all next time).
+  std::vector<int> listeners_, nextListeners_;
+  uint64_t listenersStamp_ = 0;
+  std::vector<int> freeSlots_;  // lowest last
+  std::vector<int> retired_;    // deleted, freed after the next step's delivery
   std::vector<int> freeAfterStep_;
   std::vector<Mover> movers_;
   std::vector<int> fresh_;  // registered since the last step; their layer is read per query

@@ -257,7 +257,7 @@ TEST_F(ContactEventsTest, ContactsOfAStepArriveAfterAllPhysicsStepWork) {
 // armed, changes the scene, so the rest of that delivery has to notice.
 class Meddler : public ContactRecorder {
  public:
-  explicit Meddler(Calls& log) : ContactRecorder(log, "hub") {}
+  explicit Meddler(Calls& log, std::string name = "hub") : ContactRecorder(log, std::move(name)) {}
   void onContactStay(const Contact& c) override {
     ContactRecorder::onContactStay(c);
     if (act) std::exchange(act, nullptr)();
@@ -352,6 +352,30 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+// Colliders nobody hears are passed over while the scene holds still; one
+// that starts listening in a callback hears the rest of that delivery,
+// whether it comes between the listeners or after the last of them.
+TEST_F(ContactEventsTest, AColliderThatStartsListeningInACallbackHearsTheSameStep) {
+  Node* a = box("A", {});
+  auto* aMeddler = a->addComponent<Meddler>(log, "A");
+  Node* gap = box("Gap", {0.7f, 0, 0}, {0.5f, 0.5f, 0.5f});
+  Node* b = box("B", {1.2f, 0, 0}, {0.5f, 0.5f, 0.5f});
+  auto* bMeddler = b->addComponent<Meddler>(log, "B");
+  Node* after = box("After", {1.5f, 0, 0.45f}, {0.5f, 0.5f, 0.5f});
+  step();
+  take();
+  step();
+  EXPECT_EQ(take(), (Calls{"A:stay:A>Gap", "B:stay:B>Gap", "B:stay:B>After"}));
+  aMeddler->act = [&] { listen(gap); };
+  step();
+  EXPECT_EQ(take(), (Calls{"A:stay:A>Gap", "Gap:stay:Gap>A", "Gap:stay:Gap>B", "B:stay:B>Gap",
+                           "B:stay:B>After"}));
+  bMeddler->act = [&] { listen(after); };
+  step();
+  EXPECT_EQ(take(), (Calls{"A:stay:A>Gap", "Gap:stay:Gap>A", "Gap:stay:Gap>B", "B:stay:B>Gap",
+                           "B:stay:B>After", "After:stay:After>B"}));
+}
 
 TEST_F(ContactEventsTest, ABehaviourRemovedByAnEarlierOneOnTheSameNodeHearsNoMore) {
   Node* hub = box("hub", {});
