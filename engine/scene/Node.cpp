@@ -110,16 +110,18 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
   // Moving under a node that is being destroyed, or out from under one,
   // changes whether the components count as live even when the active state
   // stays the same.
-  if (isPendingDestroy() != wasDying) {
-    std::vector<Node*> stack{this};
-    while (!stack.empty()) {
-      Node* n = stack.back();
-      stack.pop_back();
-      for (auto& c : n->components_)
-        c->refreshLive();
-      for (auto& c : n->children_)
-        stack.push_back(c.get());
-    }
+  if (isPendingDestroy() != wasDying) refreshLiveBelow();
+}
+
+void Node::refreshLiveBelow() {
+  std::vector<Node*> stack{this};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    for (auto& c : n->components_)
+      c->refreshLive();
+    for (auto& c : n->children_)
+      stack.push_back(c.get());
   }
 }
 

@@ -161,6 +161,8 @@ class Node {
   void attach(std::unique_ptr<Component> component);
   void markTransformDirty();
   void refreshActiveInHierarchy(bool parentActive);
+  // Asks every component of this subtree whether it still counts as live.
+  void refreshLiveBelow();
   void notifyDestroy();
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -50,15 +50,7 @@ void Scene::destroy(Node* node) {
   node->pendingDestroy_ = true;
   structureChanged();
   // Its behaviours stop hearing from the loop now; they are deleted later.
-  std::vector<Node*> stack{node};
-  while (!stack.empty()) {
-    Node* n = stack.back();
-    stack.pop_back();
-    for (auto& c : n->components_)
-      c->refreshLive();
-    for (auto& c : n->children_)
-      stack.push_back(c.get());
-  }
+  node->refreshLiveBelow();
   pendingDestroy_.push_back(node->instanceId());
 }
 
