@@ -696,7 +696,7 @@ void PhysicsWorld::deliverStaysOf(int s) {
     if (!receiver) return;
   }
   // Callbacks may change the lists, so walk a copy.
-  scratchPartners_.resize(list.size());
+  if (scratchPartners_.size() < list.size()) scratchPartners_.resize(list.size());
   int* others = scratchPartners_.data();
   size_t count = 0;
   for (const Partner& p : list) {
@@ -1079,8 +1079,16 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
     int id = candidates_[k];
     bool hit = true;
     if (id < 0) {
+      // The grid has checked the bounds against the sphere's box; what is
+      // left of shape::overlapsSphere is the shape itself.
       id = -1 - id;
-      hit = shape::overlapsSphere(shapes_[id], center, radius);
+      const WorldShape& w = shapes_[id];
+      if (w.sphere) {
+        const float r = radius + w.radius;
+        hit = (center - w.center).sqrLength() <= r * r;
+      } else {
+        hit = (shape::closestPoint(w, center) - center).sqrLength() <= radius * radius;
+      }
     }
     dst[kept] = colliders[id];
     kept += hit;
