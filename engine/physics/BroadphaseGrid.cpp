@@ -12,6 +12,8 @@ void BroadphaseGrid::reset(float minX, float minZ, float maxX, float maxZ, float
   originZ_ = (std::floor(minZ * inv_ - 0.5f) + 0.5f) * cell_;
   nx_ = std::clamp(static_cast<int>(std::ceil((maxX - originX_) * inv_)), 1, kMaxSide);
   nz_ = std::clamp(static_cast<int>(std::ceil((maxZ - originZ_) * inv_)), 1, kMaxSide);
+  endX_ = originX_ + nx_ * cell_;
+  endZ_ = originZ_ + nz_ * cell_;
   cells_.assign(static_cast<size_t>(nx_) * nz_, Cell{});
   always_ = Cell{};
   pool_.clear();
@@ -56,14 +58,30 @@ void BroadphaseGrid::erase(Cell& cell, int id) {
 }
 
 void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t flags) {
+  // Most updates are small moves of an entry that keeps its layer and its
+  // cells: only its copies by id change.
+  if (id < static_cast<int>(placements_.size())) {
+    const Placement& cur = placements_[id];
+    int x0, z0, x1, z1;
+    if (cur.place == Place::Cells && layerBit != 0 && filters_[id].layerBit != 0 &&
+        min.x >= originX_ && min.z >= originZ_ && max.x <= endX_ && max.z <= endZ_ &&
+        cellRange(min, max, kEdge, x0, z0, x1, z1) && x0 == cur.x0 && z0 == cur.z0 &&
+        x1 == cur.x1 && z1 == cur.z1) {
+      entries_[id] = Entry{min, max, id, layerBit, flags};
+      boxes_[id] = Box{{min.x, min.y, min.z, 0}, {max.x, max.y, max.z, 0}};
+      filters_[id] = Filter{layerBit, flags};
+      return;
+    }
+  }
   if (id >= static_cast<int>(placements_.size())) {
     placements_.resize(static_cast<size_t>(id) + 1);
     entries_.resize(placements_.size());
     boxes_.resize(placements_.size());
+    filters_.resize(placements_.size());
   }
   Placement next;
-  bool inside = !cells_.empty() && min.x >= originX_ && min.z >= originZ_ &&
-                max.x <= originX_ + nx_ * cell_ && max.z <= originZ_ + nz_ * cell_;
+  bool inside =
+      !cells_.empty() && min.x >= originX_ && min.z >= originZ_ && max.x <= endX_ && max.z <= endZ_;
   if (inside && cellRange(min, max, kEdge, next.x0, next.z0, next.x1, next.z1) &&
       (next.x1 - next.x0 + 1) * (next.z1 - next.z0 + 1) <= kMaxCells) {
     next.place = Place::Cells;
@@ -74,8 +92,8 @@ void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t 
   if (placements_[id].place != Place::None && entries_[id].layerBit == 0) --layerless_;
   if (layerBit == 0) ++layerless_;
   entries_[id] = Entry{min, max, id, layerBit, flags};
-  boxes_[id] = Box{{min.x, min.y, min.z, std::bit_cast<float>(layerBit)},
-                   {max.x, max.y, max.z, std::bit_cast<float>(static_cast<uint32_t>(flags))}};
+  boxes_[id] = Box{{min.x, min.y, min.z, 0}, {max.x, max.y, max.z, 0}};
+  filters_[id] = Filter{layerBit, flags};
   const Placement& cur = placements_[id];
   const bool cells = next.place == Place::Cells;
   // Small moves stay in the same cells, which list only the id.
@@ -140,14 +158,13 @@ size_t BroadphaseGrid::collect(Vec3 min, Vec3 max, Vec3 center, float radius, ui
   if (out.size() <= entries_.size()) out.resize(entries_.size() + 1);
   int* dst = out.data();
   size_t n = 0;
-  // The fourth lanes hold the filter bits, whose comparisons are ignored.
+  // The fourth lanes are zero on both sides, so they always pass.
   using namespace lanes;
   const F4 qLo{min.x, min.y, min.z, 0}, qHi{max.x, max.y, max.z, 0};
   const F4 c{center.x, center.y, center.z, 0};
-  const U4 xyz{~0u, ~0u, ~0u, 0};
-  auto clear = [&](F4 v) { return std::bit_cast<F4>(std::bit_cast<U4>(v) & xyz); };
   const float r2 = radius * radius;
   const Box* boxes = boxes_.data();
+  const Filter* filters = filters_.data();
   // With all layers, no flags to skip and a layer bit on every entry, only
   // the bounds decide.
   const bool filtered = layerMask != 0xffffffffu || skipFlags != 0 || layerless_ > 0;
@@ -159,23 +176,20 @@ size_t BroadphaseGrid::collect(Vec3 min, Vec3 max, Vec3 center, float radius, ui
       const int id = static_cast<int>(w * 64) + std::countr_zero(b);
       const Box& box = boxes[id];
       const F4 lo = load(box.lo), hi = load(box.hi);
-      const int meets = lanes::bits(mask(lo <= qHi) & mask(qLo <= hi));
-      bool keep = (meets & 7) == 7;
-      const uint32_t flags = std::bit_cast<uint32_t>(box.hi[3]);
+      bool keep = lanes::bits(mask(lo <= qHi) & mask(qLo <= hi)) == 15;
+      const Filter filter = filters[id];
       if (filtered) {
         // Plain & keeps this free of branches.
-        keep = keep & ((std::bit_cast<uint32_t>(box.lo[3]) & layerMask) != 0) &
-               ((flags & skipFlags) == 0);
+        keep = keep & ((filter.layerBit & layerMask) != 0) & ((filter.flags & skipFlags) == 0);
       }
       int value = id;
       if constexpr (kSphere) {
         // A box is kept when the nearest point of its bounds lies in the
         // sphere (summed as Vec3::sqrLength does); other shapes go to the
-        // owner as -1 - id. The fourth lanes are cleared first so their bits
-        // never enter the arithmetic.
-        const F4 d = lanes::min(lanes::max(c, clear(lo)), clear(hi)) - c;
+        // owner as -1 - id.
+        const F4 d = lanes::min(lanes::max(c, lo), hi) - c;
         const F4 d2 = d * d;
-        const bool whole = (flags & boxFlags) != 0;
+        const bool whole = (filter.flags & boxFlags) != 0;
         keep = keep & (!whole | ((d2[0] + d2[1]) + d2[2] <= r2));
         value = whole ? id : -1 - id;
       }

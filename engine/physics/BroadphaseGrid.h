@@ -144,7 +144,7 @@ class BroadphaseGrid {
   void walk(Vec3 o, Vec3 d, float maxDistance, VisitCell&& visitCell) const {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     float t0 = 0, t1 = maxDistance;
-    const float endX = originX_ + nx_ * cell_, endZ = originZ_ + nz_ * cell_;
+    const float endX = endX_, endZ = endZ_;
     // From inside the grid the clipping would give t0 = 0, and the walk
     // stops at the grid's edge without t1.
     const bool inside = o.x >= originX_ && o.x <= endX && o.z >= originZ_ && o.z <= endZ;
@@ -189,19 +189,24 @@ class BroadphaseGrid {
   }
 
   float originX_ = 0, originZ_ = 0, cell_ = 1, inv_ = 1;
+  float endX_ = 0, endZ_ = 0;  // the far borders
   int nx_ = 0, nz_ = 0;
   std::vector<Cell> cells_;
   Cell always_;
   std::vector<Chunk> pool_;     // the runs of all cells
   uint32_t poolUsed_ = 0;       // chunks handed out to runs, abandoned ones included
   std::vector<Entry> entries_;  // by id
-  // The bounds and filter bits of each entry again, laid out so that a query
-  // tests one with two four-lane comparisons.
-  // lo[3] and hi[3] carry the layer bit and the flags.
+  // The bounds of each entry again, laid out so that a query tests one with
+  // two four-lane comparisons (the fourth lanes are zero), and its filter
+  // bits beside them.
   struct Box {
     float lo[4], hi[4];
   };
+  struct Filter {
+    uint32_t layerBit, flags;
+  };
   std::vector<Box> boxes_;             // by id
+  std::vector<Filter> filters_;        // by id
   std::vector<Placement> placements_;  // by id
   size_t outside_ = 0;
   size_t layerless_ = 0;  // entries without a layer bit, which no mask matches
