@@ -21,6 +21,7 @@ void BroadphaseGrid::reset(float minX, float minZ, float maxX, float maxZ, float
   placements_.clear();
   outside_ = 0;
   layerless_ = 0;
+  ++filterVersion_;
 }
 
 void BroadphaseGrid::add(Cell& cell, int id) {
@@ -69,7 +70,7 @@ void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t 
         x1 == cur.x1 && z1 == cur.z1) {
       entries_[id] = Entry{min, max, id, layerBit, flags};
       boxes_[id] = Box{{min.x, min.y, min.z, 0}, {max.x, max.y, max.z, 0}};
-      filters_[id] = Filter{layerBit, flags};
+      setFilter(id, layerBit, flags);
       return;
     }
   }
@@ -93,7 +94,7 @@ void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t 
   if (layerBit == 0) ++layerless_;
   entries_[id] = Entry{min, max, id, layerBit, flags};
   boxes_[id] = Box{{min.x, min.y, min.z, 0}, {max.x, max.y, max.z, 0}};
-  filters_[id] = Filter{layerBit, flags};
+  setFilter(id, layerBit, flags);
   const Placement& cur = placements_[id];
   const bool cells = next.place == Place::Cells;
   // Small moves stay in the same cells, which list only the id.
@@ -113,6 +114,33 @@ void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t 
     if (next.outside) ++outside_;
   }
   placements_[id] = next;
+}
+
+void BroadphaseGrid::setFilter(int id, uint32_t layerBit, uint8_t flags) {
+  Filter& f = filters_[id];
+  if (f.layerBit == layerBit && f.flags == flags) return;
+  f = Filter{layerBit, flags};
+  ++filterVersion_;
+}
+
+const uint64_t* BroadphaseGrid::passing(uint32_t layerMask, uint8_t skipFlags) const {
+  if (layerMask == 0xffffffffu && skipFlags == 0 && layerless_ == 0) return nullptr;  // all pass
+  for (const Passing& p : passing_) {
+    if (p.version == filterVersion_ && p.layerMask == layerMask && p.skipFlags == skipFlags)
+      return p.bits.data();
+  }
+  Passing& p = passing_[passingNext_];
+  passingNext_ = (passingNext_ + 1) % kPassingKept;
+  p.bits.assign(entries_.size() / 64 + 1, 0);
+  for (size_t id = 0; id < filters_.size(); ++id) {
+    const Filter& f = filters_[id];
+    const bool pass = (f.layerBit & layerMask) && !(f.flags & skipFlags);
+    p.bits[id >> 6] |= uint64_t{pass} << (id & 63);
+  }
+  p.layerMask = layerMask;
+  p.skipFlags = skipFlags;
+  p.version = filterVersion_;
+  return p.bits.data();
 }
 
 void BroadphaseGrid::remove(int id) {

@@ -62,20 +62,14 @@ class BroadphaseGrid {
   // cell can hold a nearer hit.
   template <class Visit>
   void raycast(Vec3 o, Vec3 d, float maxDistance, Visit&& visit) const {
-    uint64_t* seen = marks(seen_);
-    float best = std::numeric_limits<float>::infinity();
-    walk(o, d, maxDistance, [&](const Cell& cell) {
-      const Chunk* chunks = pool_.data() + cell.offset;
-      for (uint32_t i = 0; i < cell.count; ++i) {
-        const Chunk c = chunks[i];
-        uint64_t fresh = c.bits & ~seen[c.word];
-        seen[c.word] |= c.bits;
-        for (; fresh; fresh &= fresh - 1)
-          best = visit(entries_[c.word * 64 + std::countr_zero(fresh)]);
-      }
-      return best;
-    });
-    std::fill(seen_.begin(), seen_.end(), 0);
+    walkEntries(o, d, maxDistance, nullptr, visit);
+  }
+  // The same, but visit only sees the entries that carry a bit of layerMask
+  // and none of skipFlags.
+  template <class Visit>
+  void raycast(Vec3 o, Vec3 d, float maxDistance, uint32_t layerMask, uint8_t skipFlags,
+               Visit&& visit) const {
+    walkEntries(o, d, maxDistance, passing(layerMask, skipFlags), visit);
   }
 
  private:
@@ -128,6 +122,30 @@ class BroadphaseGrid {
   void erase(Cell& cell, int id);
   // Takes the id out of its cells and forgets its placement.
   void unlink(int id);
+  // A bit per id for the entries that carry a bit of layerMask and none of
+  // skipFlags. Rays ask with few different filters, and the entries' layers
+  // and flags change seldom, so the last few answers are kept until then.
+  const uint64_t* passing(uint32_t layerMask, uint8_t skipFlags) const;
+  void setFilter(int id, uint32_t layerBit, uint8_t flags);
+  template <class Visit>
+  void walkEntries(Vec3 o, Vec3 d, float maxDistance, const uint64_t* allowed,
+                   Visit&& visit) const {
+    uint64_t* seen = marks(seen_);
+    float best = std::numeric_limits<float>::infinity();
+    walk(o, d, maxDistance, [&](const Cell& cell) {
+      const Chunk* chunks = pool_.data() + cell.offset;
+      for (uint32_t i = 0; i < cell.count; ++i) {
+        const Chunk c = chunks[i];
+        uint64_t fresh = c.bits & ~seen[c.word];
+        seen[c.word] |= c.bits;
+        if (allowed) fresh &= allowed[c.word];
+        for (; fresh; fresh &= fresh - 1)
+          best = visit(entries_[c.word * 64 + std::countr_zero(fresh)]);
+      }
+      return best;
+    });
+    std::fill(seen_.begin(), seen_.end(), 0);
+  }
   template <bool kSphere>
   size_t collect(Vec3 min, Vec3 max, Vec3 center, float radius, uint32_t layerMask,
                  uint8_t skipFlags, uint8_t boxFlags, std::vector<int>& out) const;
@@ -210,6 +228,17 @@ class BroadphaseGrid {
   std::vector<Placement> placements_;  // by id
   size_t outside_ = 0;
   size_t layerless_ = 0;  // entries without a layer bit, which no mask matches
+  // Moves on whenever an entry comes, goes or changes its layer or flags.
+  uint64_t filterVersion_ = 1;
+  struct Passing {
+    uint32_t layerMask = 0;
+    uint8_t skipFlags = 0;
+    uint64_t version = 0;  // 0: unused
+    std::vector<uint64_t> bits;
+  };
+  static constexpr size_t kPassingKept = 4;
+  mutable Passing passing_[kPassingKept];
+  mutable size_t passingNext_ = 0;
   // Scratch bits per id for gathers and ray walks.
   mutable std::vector<uint64_t> marks_, seen_;
 };

@@ -1007,8 +1007,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float max
   float best = maxDistance;
   int bestSlot = -1;
   Vec3 bestNormal;
-  grid_.raycast(origin, dir, maxDistance, [&](const BroadphaseGrid::Entry& e) {
-    if (!(e.layerBit & layerMask) || (e.flags & skip)) return best;
+  grid_.raycast(origin, dir, maxDistance, layerMask, skip, [&](const BroadphaseGrid::Entry& e) {
     float t;
     Vec3 n;
     if (!rayHits(e, origin, dir, inv, best, t, n)) return best;
@@ -1036,11 +1035,10 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float ma
     Vec3 normal;
   };
   std::vector<Found> found;
-  grid_.raycast(origin, dir, maxDistance, [&](const BroadphaseGrid::Entry& e) {
+  grid_.raycast(origin, dir, maxDistance, layerMask, skip, [&](const BroadphaseGrid::Entry& e) {
     float t;
     Vec3 n;
-    if ((e.layerBit & layerMask) && !(e.flags & skip) &&
-        rayHits(e, origin, dir, inv, maxDistance, t, n)) {
+    if (rayHits(e, origin, dir, inv, maxDistance, t, n)) {
       found.push_back({t, e.id, n});
     }
     return std::numeric_limits<float>::infinity();

@@ -44,7 +44,8 @@ bool segmentMeets(const Box& b, Vec3 o, Vec3 d, float maxDistance) {
 // Sets, moves, removals and fresh layouts in random order; after each, box
 // queries must return exactly the entries a test of every entry finds, each
 // once and in increasing order, and ray walks must visit every entry the ray
-// passes, each once. Some entries have no layer bit, which no mask matches.
+// passes, each once (with a filter, only those that pass it). Some entries
+// have no layer bit, which no mask matches.
 TEST(BroadphaseGridTest, AgreesWithATestOfEveryEntry) {
   std::mt19937 gen(11);
   auto uniform = [&](float lo, float hi) {
@@ -124,6 +125,21 @@ TEST(BroadphaseGridTest, AgreesWithATestOfEveryEntry) {
     for (int i = 0; i < kIds; ++i) {
       if (live[i] && segmentMeets(*live[i], o, d, maxDistance)) {
         ASSERT_TRUE(visited.count(i)) << "round " << round << " id " << i;
+      }
+    }
+    // With the box query's filter: every entry met that passes it, and none
+    // that does not (layers and flags change as entries are placed again).
+    std::set<int> filtered;
+    grid.raycast(o, d, maxDistance, mask, skip, [&](const BroadphaseGrid::Entry& e) {
+      EXPECT_TRUE(filtered.insert(e.id).second) << "round " << round << " id " << e.id;
+      return std::numeric_limits<float>::infinity();
+    });
+    for (int i = 0; i < kIds; ++i) {
+      const bool passes = live[i] && (live[i]->layerBit & mask) && !(live[i]->flags & skip);
+      if (!passes) {
+        ASSERT_FALSE(filtered.count(i)) << "round " << round << " id " << i;
+      } else if (segmentMeets(*live[i], o, d, maxDistance)) {
+        ASSERT_TRUE(filtered.count(i)) << "round " << round << " id " << i;
       }
     }
   }
