@@ -25,6 +25,8 @@ void BroadphaseGrid::reset(float minX, float minZ, float maxX, float maxZ, float
 }
 
 void BroadphaseGrid::add(Cell& cell, int id) {
+  cell.minY = std::min(cell.minY, entries_[id].min.y);
+  cell.maxY = std::max(cell.maxY, entries_[id].max.y);
   const uint32_t word = static_cast<uint32_t>(id) >> 6;
   const uint64_t bit = uint64_t{1} << (id & 63);
   Chunk* chunks = pool_.data() + cell.offset;
@@ -68,6 +70,7 @@ void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t 
         min.x >= originX_ && min.z >= originZ_ && max.x <= endX_ && max.z <= endZ_ &&
         cellRange(min, max, kEdge, x0, z0, x1, z1) && x0 == cur.x0 && z0 == cur.z0 &&
         x1 == cur.x1 && z1 == cur.z1) {
+      widen(cur, entries_[id], min.y, max.y);
       entries_[id] = Entry{min, max, id, layerBit, flags};
       boxes_[id] = Box{{min.x, min.y, min.z, 0}, {max.x, max.y, max.z, 0}};
       setFilter(id, layerBit, flags);
@@ -92,6 +95,7 @@ void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t 
   }
   if (placements_[id].place != Place::None && entries_[id].layerBit == 0) --layerless_;
   if (layerBit == 0) ++layerless_;
+  const Entry before = entries_[id];
   entries_[id] = Entry{min, max, id, layerBit, flags};
   boxes_[id] = Box{{min.x, min.y, min.z, 0}, {max.x, max.y, max.z, 0}};
   setFilter(id, layerBit, flags);
@@ -101,6 +105,7 @@ void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t 
   if (cur.place == next.place && cur.outside == next.outside &&
       (!cells ||
        (cur.x0 == next.x0 && cur.z0 == next.z0 && cur.x1 == next.x1 && cur.z1 == next.z1))) {
+    widen(cur, before, min.y, max.y);
     return;
   }
   unlink(id);
@@ -141,6 +146,22 @@ const uint64_t* BroadphaseGrid::passing(uint32_t layerMask, uint8_t skipFlags) c
   p.skipFlags = skipFlags;
   p.version = filterVersion_;
   return p.bits.data();
+}
+
+void BroadphaseGrid::widen(const Placement& p, const Entry& before, float minY, float maxY) {
+  if (minY >= before.min.y && maxY <= before.max.y) return;  // the cells' heights hold it
+  auto grow = [&](Cell& c) {
+    c.minY = std::min(c.minY, minY);
+    c.maxY = std::max(c.maxY, maxY);
+  };
+  if (p.place == Place::Always) {
+    grow(always_);
+  } else if (p.place == Place::Cells) {
+    for (int z = p.z0; z <= p.z1; ++z) {
+      for (int x = p.x0; x <= p.x1; ++x)
+        grow(cells_[z * nx_ + x]);
+    }
+  }
 }
 
 void BroadphaseGrid::remove(int id) {

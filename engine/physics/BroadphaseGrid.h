@@ -85,9 +85,12 @@ class BroadphaseGrid {
     uint64_t bits;
     uint32_t word;
   };
-  // A run of chunks in the pool, each for a different word.
+  // A run of chunks in the pool, each for a different word, and heights
+  // that hold every entry the cell has listed (they only ever widen).
   struct Cell {
     uint32_t offset = 0, count = 0, capacity = 0;
+    float minY = std::numeric_limits<float>::infinity();
+    float maxY = -std::numeric_limits<float>::infinity();
   };
 
   enum class Place : uint8_t { None, Cells, Always };
@@ -127,6 +130,9 @@ class BroadphaseGrid {
   // and flags change seldom, so the last few answers are kept until then.
   const uint64_t* passing(uint32_t layerMask, uint8_t skipFlags) const;
   void setFilter(int id, uint32_t layerBit, uint8_t flags);
+  // Widens the heights of the entry's cells when its new ones reach past
+  // those it had.
+  void widen(const Placement& p, const Entry& before, float minY, float maxY);
   template <class Visit>
   void walkEntries(Vec3 o, Vec3 d, float maxDistance, const uint64_t* allowed,
                    Visit&& visit) const {
@@ -184,11 +190,24 @@ class BroadphaseGrid {
         deltaZ = cell_ / std::abs(d.z);
       }
     }
+    // A cell whose heights the ray passes above or below is not looked at.
+    // Entries may reach kEdge cells past the cells that list them, so the
+    // ray's stretch in a cell is widened by the time it takes to cross that.
+    const float slack =
+        kEdge * cell_ * ((d.x != 0 ? 1 / std::abs(d.x) : 0) + (d.z != 0 ? 1 / std::abs(d.z) : 0));
+    const float margin = 1e-3f + (std::abs(o.y) + std::abs(d.y) * (t1 + slack)) * 2e-6f;
+    auto passesOver = [&](const Cell& c, float enter, float leave) {
+      const float ya = o.y + d.y * (enter - slack), yb = o.y + d.y * (leave + slack);
+      return std::min(ya, yb) - margin > c.maxY || std::max(ya, yb) + margin < c.minY;
+    };
     const Cell* list = &always_;
     float exit = t0;  // the short list "ends" where the grid starts
+    float enter = t0, best = kInf;
     for (;;) {
-      const float best = visitCell(*list);
+      if (list->count && (list == &always_ || !passesOver(*list, enter, exit)))
+        best = visitCell(*list);
       if (!inGrid || best < exit) return;
+      enter = exit;
       if (list != &always_) {
         if (exit >= t1) return;
         if (nextX < nextZ) {
