@@ -558,13 +558,16 @@ void PhysicsWorld::findContacts() {
   const Vec3 off{kContactOffset, kContactOffset, kContactOffset};
   for (int s : dirtyList_) {
     if (!slots_[s].live) continue;
-    scratchFound_.clear();
+    // What is found is kept in place in candidates_, in slot order.
+    int* found = candidates_.data();
+    size_t foundCount = 0;
     if (slots_[s].placed) {
       const WorldShape& me = shapes_[s];
       const uint32_t mask = layerMasks_[slots_[s].layer];
       const bool aligned = !me.sphere && me.axisAligned;
       // In slot order, as the partner lists are.
       const size_t count = grid_.gather(me.min - off, me.max + off, mask, 0, candidates_);
+      found = candidates_.data();
       for (size_t k = 0; k < count; ++k) {
         const int o = candidates_[k];
         if (o == s || (o < s && proxies_[o].dirty)) continue;
@@ -576,7 +579,7 @@ void PhysicsWorld::findContacts() {
           const WorldShape& b = shapes_[std::max(s, o)];
           if (!shape::touch(a, b, kContactOffset)) continue;
         }
-        scratchFound_.push_back(o);
+        found[foundCount++] = o;
       }
     }
     // Merge the old list with what is found now; both are sorted. Mostly
@@ -584,19 +587,18 @@ void PhysicsWorld::findContacts() {
     std::vector<Partner>& old = partners_[s];
     {
       size_t i = 0, j = 0;
-      const size_t n = scratchFound_.size();
       for (; i < old.size(); ++i) {
         const int o = old[i].slot;
         if (o < s && proxies_[o].dirty) continue;
-        if (j == n || scratchFound_[j] != o) break;
+        if (j == foundCount || found[j] != o) break;
         ++j;
       }
-      if (i == old.size() && j == n) continue;
+      if (i == old.size() && j == foundCount) continue;
     }
     scratchMerged_.clear();
     size_t i = 0, j = 0;
-    while (i < old.size() || j < scratchFound_.size()) {
-      if (i < old.size() && (j == scratchFound_.size() || old[i].slot < scratchFound_[j])) {
+    while (i < old.size() || j < foundCount) {
+      if (i < old.size() && (j == foundCount || old[i].slot < found[j])) {
         int o = old[i].slot;
         if (proxies_[o].dirty && o < s) {
           scratchMerged_.push_back(old[i]);  // settled by its owner already
@@ -605,12 +607,12 @@ void PhysicsWorld::findContacts() {
           ends_.push_back(pairKey(s, o));
         }
         ++i;
-      } else if (i < old.size() && old[i].slot == scratchFound_[j]) {
+      } else if (i < old.size() && old[i].slot == found[j]) {
         scratchMerged_.push_back(old[i]);
         ++i;
         ++j;
       } else {
-        int o = scratchFound_[j++];
+        int o = found[j++];
         scratchMerged_.push_back({o, stepIndex_});
         auto& theirs = partners_[o];
         theirs.insert(std::lower_bound(theirs.begin(), theirs.end(), s,

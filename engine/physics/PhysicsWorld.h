@@ -282,7 +282,7 @@ class PhysicsWorld {
   // Pair keys (low slot << 32 | high slot) of this step's events.
   std::vector<uint64_t> pendingEnds_;  // pairs ended by a collider leaving
   std::vector<uint64_t> begins_, ends_;
-  std::vector<int> scratchFound_, scratchPartners_;
+  std::vector<int> scratchPartners_;
   std::vector<Partner> scratchMerged_;
   std::vector<int> scratchSlots_;
   bool delivering_ = false;
