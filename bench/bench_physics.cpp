@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
@@ -160,8 +161,27 @@ struct Totals {
   double contacts = 0, events = 0, hits = 0, overlaps = 0;
 };
 
-void report(benchmark::State& state, const Totals& t, double steps, double seconds, double& usOut) {
-  usOut = seconds * 1e6 / steps;
+// Every timed run of a benchmark (the sizing runs included), so the last
+// line can give the median of the full-length ones rather than the last.
+struct Runs {
+  std::vector<std::pair<double, double>> stepsAndUs;
+  double median() const {
+    double most = 0;
+    for (const auto& [steps, us] : stepsAndUs)
+      most = std::max(most, steps);
+    std::vector<double> full;
+    for (const auto& [steps, us] : stepsAndUs) {
+      if (steps >= most / 2) full.push_back(us);
+    }
+    if (full.empty()) return 0;
+    std::sort(full.begin(), full.end());
+    return full[full.size() / 2];
+  }
+};
+
+void report(benchmark::State& state, const Totals& t, double steps, double seconds, Runs& runs) {
+  const double usOut = seconds * 1e6 / steps;
+  runs.stepsAndUs.push_back({steps, usOut});
   state.counters["contacts"] = t.contacts / steps;
   state.counters["events"] = t.events / steps;
   state.counters["ray_hits"] = t.hits / steps;
@@ -169,7 +189,7 @@ void report(benchmark::State& state, const Totals& t, double steps, double secon
   state.counters["us_per_step"] = usOut;
 }
 
-double gOursUs = 0, gBulletUs = 0;
+Runs gOurs, gBullet;
 
 // ---- ours ----------------------------------------------------------------------
 
@@ -240,7 +260,7 @@ void BM_OurPhysicsStep(benchmark::State& state) {
     ++steps;
   }
   std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  report(state, totals, steps, took.count(), gOursUs);
+  report(state, totals, steps, took.count(), gOurs);
 }
 BENCHMARK(BM_OurPhysicsStep)->Unit(benchmark::kMicrosecond);
 
@@ -419,7 +439,7 @@ void BM_BulletStep(benchmark::State& state) {
     ++steps;
   }
   std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  report(state, totals, steps, took.count(), gBulletUs);
+  report(state, totals, steps, took.count(), gBullet);
   for (auto& obj : objects)
     world.removeCollisionObject(obj.get());
   for (auto& probe : probes)
@@ -436,9 +456,12 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (gOursUs > 0 && gBulletUs > 0) {
-    std::printf("physics step: ours %.1f us, Bullet %.1f us, Bullet/ours %.2f\n", gOursUs,
-                gBulletUs, gBulletUs / gOursUs);
+  const double ours = gOurs.median(), bullet = gBullet.median();
+  if (ours > 0 && bullet > 0) {
+    std::printf(
+        "physics step (median of the full-length runs): ours %.1f us, Bullet %.1f us, "
+        "Bullet/ours %.2f\n",
+        ours, bullet, bullet / ours);
   }
   return 0;
 }
