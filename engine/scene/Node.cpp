@@ -32,6 +32,9 @@ bool Node::isPendingDestroy() const {
 }
 
 void Node::setActive(bool active) {
+  // Asking for the state it already has changes nothing (and keeps the
+  // caches keyed on the structure stamp).
+  if (active == activeSelf_) return;
   activeSelf_ = active;
   scene_->structureChanged();
   refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);

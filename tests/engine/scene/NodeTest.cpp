@@ -60,6 +60,14 @@ TEST(NodeTest, SettingTheSameTransformAgainIsNoChange) {
   child->setLocalScale({2, 1, 1.5f});
   EXPECT_GT(child->transformVersion(), version);
   EXPECT_GT(scene.transformStamp(), stamp);
+
+  // The same holds for the active state.
+  const uint64_t structure = scene.structureStamp();
+  child->setActive(true);
+  EXPECT_EQ(scene.structureStamp(), structure);
+  child->setActive(false);
+  EXPECT_GT(scene.structureStamp(), structure);
+  EXPECT_FALSE(child->activeInHierarchy());
 }
 
 TEST(NodeTest, SetParentKeepsWorldOrLocalPlacement) {
