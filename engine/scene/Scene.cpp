@@ -131,11 +131,9 @@ void Scene::unregisterBehaviour(Behaviour* b) {
   b->behaviourSlot_ = -1;
   behaviours_[slot] = nullptr;
   behaviourLive_[slot] = 0;
-  if (iterating_ > 0) {
-    behavioursHaveGaps_ = true;
-  } else {
-    compactBehaviours();
-  }
+  // Closed by the next pass, so clearing a scene does not close one gap at a
+  // time.
+  behavioursHaveGaps_ = true;
 }
 
 void Scene::compactBehaviours() {
@@ -160,6 +158,7 @@ size_t Scene::behaviourCount() const {
 
 template <class F>
 void Scene::forEachLiveBehaviour(F&& call) {
+  if (iterating_ == 0 && behavioursHaveGaps_) compactBehaviours();
   ++iterating_;
   // Behaviours attached during the pass wait for the next one.
   size_t count = behaviours_.size();

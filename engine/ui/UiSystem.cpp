@@ -474,7 +474,8 @@ void UiSystem::update() {
 
 const UiDrawList& UiSystem::drawList() {
   if (drawListStale_) {
-    buildDrawList(drawList_);
+    // update() has laid out already.
+    emitDrawList(drawList_);
     drawListStale_ = false;
   }
   return drawList_;
@@ -499,6 +500,10 @@ void UiSystem::addQuad(UiDrawList& out, const Affine& a, Vec2 min, Vec2 max, Vec
 
 void UiSystem::buildDrawList(UiDrawList& out) {
   layout();
+  emitDrawList(out);
+}
+
+void UiSystem::emitDrawList(UiDrawList& out) {
   out.clear();
   for (auto& [id, cached] : textCache_)
     cached.seen = false;

@@ -144,6 +144,8 @@ class UiSystem {
   void onFrameFingers();
   void sendPointer(Node* target, int kind, const Finger& finger);
   bool dropdownRowAt(Vec2 pixels, Dropdown*& dropdown, int& row);
+  // Fills the list from the current layout.
+  void emitDrawList(UiDrawList& out);
   void emitWidget(const Entry& e, UiDrawList& out);
   void emitDropdownList(const Entry& e, Dropdown& dropdown, UiDrawList& out);
   void addQuad(UiDrawList& out, const Affine& a, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,

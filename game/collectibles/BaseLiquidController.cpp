@@ -148,27 +148,14 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   // since: then it is what the collider looks like now, and a probe need not
   // read the collider and its node again.
   const Record* Fresh(const engine::Collider* c) const {
-    if (table_.empty() || scene_.transformStamp() != scanMoved_ ||
-        scene_.structureStamp() != scanChanged_)
-      return nullptr;
-    for (size_t i = Hash(c);; i = (i + 1) & (table_.size() - 1)) {
-      const int at = table_[i];
-      if (at < 0) return nullptr;
-      const Record& r = records_[static_cast<size_t>(at)];
-      if (r.look.collider == c) return &r;
-    }
+    return UnchangedSinceScan() ? Find(c) : nullptr;
   }
 
   // The bounds the last scan read for a collider that still looks the same,
   // or nullptr; spares the probes of its neighbours reading them again.
   const engine::Bounds* BoundsOf(const ColliderLook& look) const {
-    if (table_.empty()) return nullptr;
-    for (size_t i = Hash(look.collider);; i = (i + 1) & (table_.size() - 1)) {
-      const int at = table_[i];
-      if (at < 0) return nullptr;
-      const Record& r = records_[static_cast<size_t>(at)];
-      if (r.look.collider == look.collider) return SameLook(r.look, look) ? &r.bounds : nullptr;
-    }
+    const Record* r = Find(look.collider);
+    return r && SameLook(r->look, look) ? &r->bounds : nullptr;
   }
 
   // Nothing a probe standing at (x, z) could see changed in this scan or the
@@ -216,8 +203,7 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
       scannedWorld_ = physics_;
       records_.clear();
       everything_ = scan_;
-    } else if (!table_.empty() && scene_.transformStamp() == scanMoved_ &&
-               scene_.structureStamp() == scanChanged_ && physics_->colliderCount() == liveCount_) {
+    } else if (UnchangedSinceScan() && physics_->colliderCount() == liveCount_) {
       // No node moved or changed and no collider came or went: every
       // record still stands, and nothing is marked.
       return;
@@ -268,6 +254,23 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     }
     scanMoved_ = scene_.transformStamp();
     scanChanged_ = scene_.structureStamp();
+  }
+
+  // No node has moved or changed since the last scan ended.
+  bool UnchangedSinceScan() const {
+    return !table_.empty() && scene_.transformStamp() == scanMoved_ &&
+           scene_.structureStamp() == scanChanged_;
+  }
+
+  // The last scan's record of a collider, or nullptr.
+  const Record* Find(const engine::Collider* c) const {
+    if (table_.empty()) return nullptr;
+    for (size_t i = Hash(c);; i = (i + 1) & (table_.size() - 1)) {
+      const int at = table_[i];
+      if (at < 0) return nullptr;
+      const Record& r = records_[static_cast<size_t>(at)];
+      if (r.look.collider == c) return &r;
+    }
   }
 
   size_t Hash(const engine::Collider* c) const {
@@ -561,7 +564,7 @@ bool BaseLiquidController::ProbeSurroundings() {
 
 BaseLiquidController::ProbePose BaseLiquidController::CurrentPose() const {
   const uint64_t version = transformGraphic->transformVersion();
-  if (version == probePose_.version && probePose_.version != 0) return probePose_;
+  // The probe's pose is always one read here, so this one cache holds it.
   if (version == readPose_.version && readPose_.version != 0) return readPose_;
   const Vec3 p = transformGraphic->position();
   const engine::Quat turn = transformGraphic->rotation();

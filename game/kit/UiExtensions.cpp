@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -56,6 +57,20 @@ engine::Button* UiExtensions::FindButton(engine::Node* parent, std::string_view 
 }
 engine::Dropdown* UiExtensions::FindDropdown(engine::Node* parent, std::string_view name) {
   return findWidget<engine::Dropdown>(parent, name);
+}
+
+void UiExtensions::AdoptTemplateContent(engine::Node* dialog, engine::Node* content) {
+  if (!dialog || !content) return;
+  while (content->childCount() > 0)
+    content->child(0)->setParent(dialog, false);
+  if (!dialog->getComponent<engine::Image>()) {
+    if (auto* catcher = content->getComponent<engine::Image>()) {
+      auto* image = dialog->addComponent<engine::Image>();
+      image->color = catcher->color;
+      image->raycastTarget = catcher->raycastTarget;
+    }
+  }
+  dialog->scene().destroyImmediate(content);
 }
 
 void UiExtensions::ClearText(engine::Text* text) {

@@ -42,6 +42,12 @@ class UiExtensions {
   static engine::Button* FindButton(engine::Node* parent, std::string_view childName);
   static engine::Dropdown* FindDropdown(engine::Node* parent, std::string_view childName);
 
+  // Makes the widgets of a template instantiated under `dialog` the dialog's
+  // own, so code finds them by name right under it; the template's
+  // full-screen tap catcher moves to the dialog when it has no Image. The
+  // emptied template node is deleted.
+  static void AdoptTemplateContent(engine::Node* dialog, engine::Node* content);
+
   static void ClearText(engine::Text* text);
   // Writes the node's text box; nothing when the node or its Text is missing.
   static void SetText(engine::Node* node, std::string text);

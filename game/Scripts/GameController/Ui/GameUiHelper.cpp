@@ -91,18 +91,7 @@ void GameUiHelper::FillFromTemplate(engine::Node* dialog, std::string_view path)
   const bool wasActive = dialog->activeSelf();
   engine::Node* content = resources->instantiate(path, *dialog);
   if (!content) return;
-  // The template's widgets become the dialog's own, so the dialog code finds
-  // them by name right under the scene's object.
-  while (content->childCount() > 0)
-    content->child(0)->setParent(dialog, false);
-  if (!dialog->getComponent<engine::Image>()) {
-    if (auto* catcher = content->getComponent<engine::Image>()) {
-      auto* image = dialog->addComponent<engine::Image>();
-      image->color = catcher->color;
-      image->raycastTarget = catcher->raycastTarget;
-    }
-  }
-  dialog->scene().destroyImmediate(content);
+  UiExtensions::AdoptTemplateContent(dialog, content);
   dialog->setActive(wasActive);
 }
 

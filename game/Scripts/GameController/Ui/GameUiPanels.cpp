@@ -5,7 +5,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Image.h"
 #include "game/Monetize/AdPlaceholderScreen.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/ConfirmExitDialog.h"
@@ -15,6 +14,7 @@
 #include "game/Scripts/Menu/Dialogs/MarketDialog.h"
 #include "game/Scripts/Menu/Dialogs/NoLifeDialog.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#include "game/kit/UiExtensions.h"
 #include "game/profile/LifeGainAnimation.h"
 #include "game/profile/PlayerController.h"
 
@@ -115,17 +115,7 @@ void GameUiPanels::FillDialog(engine::Node* dialog, std::string_view path) {
   if (!content) return;
   for (engine::Node* placeholder : bare)
     dialog->scene().destroyImmediate(placeholder);
-  while (content->childCount() > 0)
-    content->child(0)->setParent(dialog, false);
-  // The template's full-screen tap catcher moves to the dialog object.
-  if (!dialog->getComponent<engine::Image>()) {
-    if (auto* catcher = content->getComponent<engine::Image>()) {
-      auto* image = dialog->addComponent<engine::Image>();
-      image->color = catcher->color;
-      image->raycastTarget = catcher->raycastTarget;
-    }
-  }
-  dialog->scene().destroyImmediate(content);
+  UiExtensions::AdoptTemplateContent(dialog, content);
   dialog->setActive(wasActive);
 }
 
