@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -138,9 +139,9 @@ void PhysicsWorld::enableCollider(Collider& c) {
     proxies_[s] = Proxy{};
     receiverCaches_[s].valid = false;
     hearing_[s] = {};
+    noteQuiet(s);
     slots_[s].collider = &c;
     colliders_[s] = &c;
-    listenersStamp_ = 0;
     slots_[s].node = c.node();
     slots_[s].nodeId = c.node()->instanceId();
     c.world_ = this;
@@ -180,6 +181,7 @@ void PhysicsWorld::disableCollider(Collider& c) {
   // Its contacts end in the next step's delivery.
   std::vector<Partner> gone;
   gone.swap(partners_[s]);
+  notePaired(s);
   for (const Partner& p : gone) {
     endPair(s, p.slot);
     pendingEnds_.push_back(pairKey(s, p.slot));
@@ -194,6 +196,7 @@ void PhysicsWorld::endPair(int a, int b) {
   if (it != list.end() && it->slot == a) {
     list.erase(it);
     --contactCount_;
+    notePaired(b);
   }
 }
 
@@ -208,6 +211,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   slots_[s].node = nullptr;
   receiverCaches_[s].valid = false;
   hearing_[s] = {};
+  noteQuiet(s);
   retired_.push_back(s);
   c.world_ = nullptr;
   c.slot_ = -1;
@@ -618,11 +622,13 @@ void PhysicsWorld::findContacts() {
         theirs.insert(std::lower_bound(theirs.begin(), theirs.end(), s,
                                        [](const Partner& p, int slot) { return p.slot < slot; }),
                       Partner{s, stepIndex_});
+        notePaired(o);
         ++contactCount_;
         begins_.push_back(pairKey(s, o));
       }
     }
     old.assign(scratchMerged_.begin(), scratchMerged_.end());
+    notePaired(s);
   }
   for (int s : dirtyList_)
     proxies_[s].dirty = false;
@@ -651,34 +657,54 @@ void PhysicsWorld::deliver(const std::vector<uint64_t>& events, EventKind kind) 
 }
 
 void PhysicsWorld::deliverStays() {
-  // While the scene's structure holds, the colliders found quiet in the last
-  // walk stay quiet, so only the others need a look. A callback that changes
-  // the scene sends the rest of the walk, from the slot after the one that
-  // was being delivered, through every slot again.
-  const uint64_t start = structureStamp();
-  if (start != 0 && start == listenersStamp_) {
-    int last = -1;
-    for (int s : listeners_) {
-      if (structureStamp() != start) break;
+  // In slot order, only the slots with partners, and of those not the ones
+  // settled quiet at the structure stamp that holds: deliverStaysOf would
+  // return from those at once. The stamp is read again after every slot
+  // delivered, since a callback may change the scene (and lists only lose
+  // partners during delivery, so no slot gains stays on the way).
+  uint64_t now = structureStamp();
+  for (size_t w = 0; w < paired_.size(); ++w) {
+    uint64_t todo = paired_[w];
+    for (;;) {
+      if (now != quietStamp_) {
+        std::fill(quietBits_.begin(), quietBits_.end(), 0);
+        quietStamp_ = now;
+      }
+      if (now != 0 && w < quietBits_.size()) todo &= ~quietBits_[w];
+      if (!todo) break;
+      const int b = std::countr_zero(todo);
+      const int s = static_cast<int>(w * 64) + b;
       deliverStaysOf(s);
-      last = s;
+      // It may have been settled before this stamp was taken as quietStamp_.
+      if (hearing_[s].quiet) noteQuiet(s);
+      now = structureStamp();
+      const uint64_t above = b == 63 ? 0 : ~uint64_t{0} << (b + 1);
+      todo = paired_[w] & above;
     }
-    if (structureStamp() != start) {
-      listenersStamp_ = 0;
-      for (size_t si = static_cast<size_t>(last + 1); si < partners_.size(); ++si)
-        deliverStaysOf(static_cast<int>(si));
-    }
+  }
+}
+
+void PhysicsWorld::notePaired(int s) {
+  const size_t w = static_cast<size_t>(s) >> 6;
+  const uint64_t bit = uint64_t{1} << (s & 63);
+  if (partners_[s].empty()) {
+    if (w < paired_.size()) paired_[w] &= ~bit;
     return;
   }
-  nextListeners_.clear();
-  for (size_t si = 0; si < partners_.size(); ++si) {
-    const int s = static_cast<int>(si);
-    deliverStaysOf(s);
-    const Hearing& h = hearing_[s];
-    if (!(h.settled == start && h.quiet)) nextListeners_.push_back(s);
+  if (w >= paired_.size()) paired_.resize(w + 1, 0);
+  paired_[w] |= bit;
+}
+
+void PhysicsWorld::noteQuiet(int s) {
+  const Hearing& h = hearing_[s];
+  const size_t w = static_cast<size_t>(s) >> 6;
+  const uint64_t bit = uint64_t{1} << (s & 63);
+  if (!(h.quiet && h.settled != 0 && h.settled == quietStamp_)) {
+    if (w < quietBits_.size()) quietBits_[w] &= ~bit;
+    return;
   }
-  listeners_.swap(nextListeners_);
-  listenersStamp_ = start != 0 && structureStamp() == start ? start : 0;
+  if (w >= quietBits_.size()) quietBits_.resize(w + 1, 0);
+  quietBits_[w] |= bit;
 }
 
 void PhysicsWorld::deliverStaysOf(int s) {
@@ -873,6 +899,7 @@ void PhysicsWorld::settleHearing(int s, Node* receiver, uint64_t structure) {
   if (structure == 0 || !cache.valid || cache.structureStamp != structure ||
       cache.receiver != receiver) {
     h.settled = 0;
+    noteQuiet(s);
     return;
   }
   bool canHear = receiver && receiver->activeInHierarchy() && !receiver->isPendingDestroy();
@@ -883,6 +910,7 @@ void PhysicsWorld::settleHearing(int s, Node* receiver, uint64_t structure) {
   h.heard = receiver != nullptr;
   h.quiet = !canHear;
   h.ready = canHear && attached;
+  noteQuiet(s);
 }
 
 void PhysicsWorld::deliverSide(EventKind kind, int s, int o) {

@@ -218,6 +218,8 @@ class PhysicsWorld {
   void deliverStaysOf(int s);
   void deliverSide(EventKind kind, int self, int other);
   void settleHearing(int s, Node* receiver, uint64_t structure);
+  void notePaired(int s);
+  void noteQuiet(int s);
   Node* receiverFor(int s, Node* selfNode);
   Node* receiverForChecked(int s, Node* selfNode);
   bool chainUnchanged(const ReceiverCache& cache, Node* selfNode) const;
@@ -247,10 +249,12 @@ class PhysicsWorld {
     bool ready = false;  // its receiver can hear and every cached behaviour is attached
   };
   std::vector<Hearing> hearing_;  // by slot
-  // The slots the last full walk of the stays did not find quiet, and the
-  // structure stamp that held through it (0: walk them all next time).
-  std::vector<int> listeners_, nextListeners_;
-  uint64_t listenersStamp_ = 0;
+  // Bits by slot. paired_: the slot has partners, so it may have stays.
+  // quietBits_: its hearing is settled quiet at quietStamp_, so while the
+  // scene's structure stamp is that, its stays would be dropped unheard.
+  // Set only through notePaired and noteQuiet, which keep them exact.
+  std::vector<uint64_t> paired_, quietBits_;
+  uint64_t quietStamp_ = 0;
   std::vector<int> freeSlots_;  // lowest last
   std::vector<int> retired_;    // deleted, freed after the next step's delivery
   std::vector<int> freeAfterStep_;

@@ -377,6 +377,38 @@ TEST_F(ContactEventsTest, AColliderThatStartsListeningInACallbackHearsTheSameSte
                            "B:stay:B>After", "After:stay:After>B"}));
 }
 
+// The stays walk looks only at colliders that have partners and may be heard.
+// A long row nobody hears fills the first slots, so the listeners sit past
+// them; their pairs come and go, and a row member starts and stops listening.
+TEST_F(ContactEventsTest, StaysReachListenersPastALongQuietRowAsPairsComeAndGo) {
+  std::vector<Node*> row;
+  for (int i = 0; i < 70; ++i)
+    row.push_back(box(numbered("row", i), {static_cast<float>(i), 5, 0}));
+  Node* a = box("A", {});
+  Node* b = box("B", {1, 0, 0});
+  listen(a);
+  step();
+  EXPECT_EQ(take(), Calls{"A:begin:A>B"});
+  step();
+  EXPECT_EQ(take(), Calls{"A:stay:A>B"});
+  b->setPosition({3, 0, 0});
+  step();
+  EXPECT_EQ(take(), Calls{"A:end:A>B"});
+  step();
+  EXPECT_EQ(take(), Calls{});
+  b->setPosition({1, 0, 0});
+  step();
+  EXPECT_EQ(take(), Calls{"A:begin:A>B"});
+  step();
+  EXPECT_EQ(take(), Calls{"A:stay:A>B"});
+  ContactRecorder* last = listen(row.back());
+  step();
+  EXPECT_EQ(take(), (Calls{"row69:stay:row69>row68", "A:stay:A>B"}));
+  row.back()->removeComponent(last);
+  step();
+  EXPECT_EQ(take(), Calls{"A:stay:A>B"});
+}
+
 TEST_F(ContactEventsTest, ABehaviourRemovedByAnEarlierOneOnTheSameNodeHearsNoMore) {
   Node* hub = box("hub", {});
   auto* meddler = hub->addComponent<Meddler>(log);
