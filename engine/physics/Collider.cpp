@@ -45,6 +45,9 @@ void Collider::shapeChanged() {
 
 Bounds Collider::bounds() const {
   if (!node()) return {};
+  // The world's copy is built by the same code, so it is the same shape.
+  if (const WorldShape* kept = world_ ? world_->currentShape(*this) : nullptr)
+    return {kept->min, kept->max};
   WorldShape s;
   buildWorldShape(s);
   return {s.min, s.max};
@@ -52,6 +55,8 @@ Bounds Collider::bounds() const {
 
 Vec3 Collider::closestPoint(Vec3 worldPoint) const {
   if (!node()) return worldPoint;
+  if (const WorldShape* kept = world_ ? world_->currentShape(*this) : nullptr)
+    return shape::closestPoint(*kept, worldPoint);
   WorldShape s;
   buildWorldShape(s);
   return shape::closestPoint(s, worldPoint);

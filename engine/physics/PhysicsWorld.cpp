@@ -277,6 +277,16 @@ bool PhysicsWorld::refreshSlot(int s, bool force) {
   return true;
 }
 
+const WorldShape* PhysicsWorld::currentShape(const Collider& c) const {
+  if (c.slot_ < 0) return nullptr;
+  const Slot& sl = slots_[c.slot_];
+  if (!sl.live || sl.collider != &c || sl.node != c.node() ||
+      sl.transformVersion != sl.node->transformVersion() || sl.shapeVersion != c.shapeVersion_) {
+    return nullptr;
+  }
+  return &shapes_[c.slot_];
+}
+
 void PhysicsWorld::refreshLayer(int s) {
   Slot& sl = slots_[s];
   int layer = sl.node->layer();

@@ -201,6 +201,9 @@ class PhysicsWorld {
   const Scene* soleScene() const { return liveCount_ > 0 && !manyScenes_ ? scene_ : nullptr; }
   uint64_t structureStamp() const;
   bool refreshSlot(int s, bool force = false);
+  // The collider's world shape as kept, when it was built from the node's
+  // current transform and the collider's current shape; else nullptr.
+  const WorldShape* currentShape(const Collider& c) const;
   void refreshLayer(int s);
   void markDirty(int s);
   void place(int s);

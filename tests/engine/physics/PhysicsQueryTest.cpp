@@ -1,5 +1,7 @@
+#include <cctype>
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/WorldShape.h"
@@ -141,6 +143,89 @@ TEST_F(PhysicsQueryTest, OverlapSphereAndClosestPoint) {
   expectNear(world.closestPoint(t, {0.1f, 0.2f, 1.9f}), {0.1f, 0.2f, 1.9f});  // inside
   expectNear(world.closestPoint(*b->getComponent<Collider>(), {-3.2f, 0, 0}), {-1.7f, 0, 0});
 }
+
+struct BoundsCase {
+  const char* name;
+  void (*change)(Node* parent, Node* n, BoxCollider* c);
+  Vec3 min, max;
+};
+
+class BoundsTable : public PhysicsFixture, public testing::WithParamInterface<BoundsCase> {};
+
+// Bounds and closest points follow a change at once, with no step or query
+// in between, after the world has built the collider's shape.
+TEST_P(BoundsTable, BoundsAndClosestPointFollowChangesAtOnce) {
+  const BoundsCase& c = GetParam();
+  Node* parent = scene.createNode("Parent");
+  Node* n = box("Box", {2, 0, 0}, {1, 1, 1}, parent);
+  auto* collider = n->getComponent<BoxCollider>();
+  step();
+  c.change(parent, n, collider);
+  const Bounds b = collider->bounds();
+  expectNear(b.min, c.min);
+  expectNear(b.max, c.max);
+  const Vec3 mid = (c.min + c.max) * 0.5f;
+  expectNear(collider->closestPoint({mid.x, 100, mid.z}), {mid.x, c.max.y, mid.z});
+}
+
+constexpr float kHalfDiagonal = 0.70710678f;
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BoundsTable,
+    testing::Values(BoundsCase{"unchanged",
+                               [](Node*, Node*, BoxCollider*) {},
+                               {1.5f, -0.5f, -0.5f},
+                               {2.5f, 0.5f, 0.5f}},
+                    BoundsCase{"moved",
+                               [](Node*, Node* n, BoxCollider*) {
+                                 n->setPosition({0, 1, 0});
+                               },
+                               {-0.5f, 0.5f, -0.5f},
+                               {0.5f, 1.5f, 0.5f}},
+                    BoundsCase{"turned",
+                               [](Node*, Node* n, BoxCollider*) {
+                                 n->setEulerAngles({0, 45, 0});
+                               },
+                               {2 - kHalfDiagonal, -0.5f, -kHalfDiagonal},
+                               {2 + kHalfDiagonal, 0.5f, kHalfDiagonal}},
+                    BoundsCase{"parent scaled",
+                               [](Node* p, Node*, BoxCollider*) {
+                                 p->setLocalScale({2, 2, 2});
+                               },
+                               {3, -1, -1},
+                               {5, 1, 1}},
+                    // The second change finds the parent moved already and goes no deeper.
+                    BoundsCase{"parent scaled, then moved",
+                               [](Node* p, Node*, BoxCollider*) {
+                                 p->setLocalScale({2, 2, 2});
+                                 p->setPosition({0, 0, 1});
+                               },
+                               {3, -1, 0},
+                               {5, 1, 2}},
+                    BoundsCase{"resized",
+                               [](Node*, Node*, BoxCollider* c) {
+                                 c->setSize({3, 1, 1});
+                               },
+                               {0.5f, -0.5f, -0.5f},
+                               {3.5f, 0.5f, 0.5f}},
+                    BoundsCase{"centre moved",
+                               [](Node*, Node*, BoxCollider* c) {
+                                 c->setCenter({0, 0, 1});
+                               },
+                               {1.5f, -0.5f, 0.5f},
+                               {2.5f, 0.5f, 1.5f}},
+                    BoundsCase{"disabled, then moved",
+                               [](Node*, Node* n, BoxCollider* c) {
+                                 c->setEnabled(false);
+                                 n->setPosition({});
+                               },
+                               {-0.5f, -0.5f, -0.5f},
+                               {0.5f, 0.5f, 0.5f}}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
 
 TEST_F(PhysicsQueryTest, CollidersFarOutsideTheFirstGridAreStillFound) {
   box("Home", {});
