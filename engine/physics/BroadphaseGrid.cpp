@@ -130,13 +130,17 @@ void BroadphaseGrid::setFilter(int id, uint32_t layerBit, uint8_t flags) {
 
 const uint64_t* BroadphaseGrid::passing(uint32_t layerMask, uint8_t skipFlags) const {
   if (layerMask == 0xffffffffu && skipFlags == 0 && layerless_ == 0) return nullptr;  // all pass
+  // An entry that came without layer or flags leaves the version alone, so
+  // the length is checked too.
+  const size_t words = entries_.size() / 64 + 1;
   for (const Passing& p : passing_) {
-    if (p.version == filterVersion_ && p.layerMask == layerMask && p.skipFlags == skipFlags)
+    if (p.version == filterVersion_ && p.layerMask == layerMask && p.skipFlags == skipFlags &&
+        p.bits.size() >= words)
       return p.bits.data();
   }
   Passing& p = passing_[passingNext_];
   passingNext_ = (passingNext_ + 1) % kPassingKept;
-  p.bits.assign(entries_.size() / 64 + 1, 0);
+  p.bits.assign(words, 0);
   for (size_t id = 0; id < filters_.size(); ++id) {
     const Filter& f = filters_[id];
     const bool pass = (f.layerBit & layerMask) && !(f.flags & skipFlags);
@@ -214,23 +218,19 @@ size_t BroadphaseGrid::collect(Vec3 min, Vec3 max, Vec3 center, float radius, ui
   const float r2 = radius * radius;
   const Box* boxes = boxes_.data();
   const Filter* filters = filters_.data();
-  // With all layers, no flags to skip and a layer bit on every entry, only
-  // the bounds decide.
-  const bool filtered = layerMask != 0xffffffffu || skipFlags != 0 || layerless_ > 0;
+  // The layer mask and the flags to skip drop whole words of ids at once
+  // (nullptr: everything passes).
+  const uint64_t* allowed = passing(layerMask, skipFlags);
   for (size_t w = 0; w < words; ++w) {
     uint64_t b = bits[w];
     if (!b) continue;
     bits[w] = 0;
+    if (allowed) b &= allowed[w];
     for (; b; b &= b - 1) {
       const int id = static_cast<int>(w * 64) + std::countr_zero(b);
       const Box& box = boxes[id];
       const F4 lo = load(box.lo), hi = load(box.hi);
       bool keep = lanes::bits(mask(lo <= qHi) & mask(qLo <= hi)) == 15;
-      const Filter filter = filters[id];
-      if (filtered) {
-        // Plain & keeps this free of branches.
-        keep = keep & ((filter.layerBit & layerMask) != 0) & ((filter.flags & skipFlags) == 0);
-      }
       int value = id;
       if constexpr (kSphere) {
         // A box is kept when the nearest point of its bounds lies in the
@@ -238,7 +238,7 @@ size_t BroadphaseGrid::collect(Vec3 min, Vec3 max, Vec3 center, float radius, ui
         // owner as -1 - id.
         const F4 d = lanes::min(lanes::max(c, lo), hi) - c;
         const F4 d2 = d * d;
-        const bool whole = (filter.flags & boxFlags) != 0;
+        const bool whole = (filters[id].flags & boxFlags) != 0;
         keep = keep & (!whole | ((d2[0] + d2[1]) + d2[2] <= r2));
         value = whole ? id : -1 - id;
       }

@@ -257,6 +257,8 @@ TEST_F(PhysicsQueryTest, QueriesAndContactsMatchATestOfEveryCollider) {
                          : box(numbered("B", i), anyPlace(),
                                {uniform(0.2f, 2.5f), uniform(0.2f, 1.5f), uniform(0.2f, 1.0f)});
     n->setEulerAngles({uniform(0, 360), uniform(0, 360), 0});
+    n->setLayer(i % 4);
+    n->getComponent<Collider>()->setTrigger(i % 5 == 0);
     nodes.push_back(n);
   }
   auto shapeOf = [](Node* n) {
@@ -273,6 +275,13 @@ TEST_F(PhysicsQueryTest, QueriesAndContactsMatchATestOfEveryCollider) {
         nodes[gen() % nodes.size()]->setPosition(anyPlace());
     };
     moveSome(30);
+    // Filtered overlaps must see layers and trigger flags as they are now.
+    for (int i = 0; i < 5; ++i) {
+      Node* n = nodes[gen() % nodes.size()];
+      n->setLayer((n->layer() + 1) % 4);
+      Collider* c = nodes[gen() % nodes.size()]->getComponent<Collider>();
+      c->setTrigger(!c->isTrigger());
+    }
     world.step(0.02f);
     size_t pairs = 0;
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -308,6 +317,18 @@ TEST_F(PhysicsQueryTest, QueriesAndContactsMatchATestOfEveryCollider) {
       for (Node* n : nodes)
         inside += shape::overlapsSphere(shapeOf(n), o, radius);
       EXPECT_EQ(world.overlapSphere(o, radius).size(), inside);
+
+      const uint32_t mask = 1 + gen() % 15;
+      const bool triggers = r % 2 == 0;
+      std::vector<Collider*> filtered;
+      for (Node* n : nodes) {
+        Collider* c = n->getComponent<Collider>();
+        if (((mask >> n->layer()) & 1) && (triggers || !c->isTrigger()) &&
+            shape::overlapsSphere(shapeOf(n), o, radius)) {
+          filtered.push_back(c);
+        }
+      }
+      EXPECT_EQ(world.overlapSphere(o, radius, mask, triggers), filtered) << "overlap " << r;
     }
   }
 }
