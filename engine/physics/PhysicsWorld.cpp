@@ -42,6 +42,24 @@ bool finite(Vec3 v) {
 bool validLayer(int layer) {
   return layer >= 0 && layer < 32;
 }
+void setBit(std::vector<uint64_t>& bits, int id, bool on) {
+  const size_t w = static_cast<size_t>(id) >> 6;
+  const uint64_t bit = uint64_t{1} << (id & 63);
+  if (!on) {
+    if (w < bits.size()) bits[w] &= ~bit;
+    return;
+  }
+  if (w >= bits.size()) bits.resize(w + 1, 0);
+  bits[w] |= bit;
+}
+// Calls f(id) for every id in the bits, lowest first.
+template <class F>
+void forEachBit(const std::vector<uint64_t>& bits, F&& f) {
+  for (size_t w = 0; w < bits.size(); ++w) {
+    for (uint64_t b = bits[w]; b; b &= b - 1)
+      f(static_cast<int>(w * 64) + std::countr_zero(b));
+  }
+}
 // Members that became active while their scene had no world. Process-wide
 // because a world cannot know a scene before it is made that scene's service;
 // each world takes in the members of the scenes it serves.
@@ -150,6 +168,7 @@ void PhysicsWorld::enableCollider(Collider& c) {
   Slot& sl = slots_[s];
   if (sl.live) return;
   sl.live = true;
+  setBit(liveBits_, s, true);
   ++liveCount_;
   Scene* scene = &sl.node->scene();
   if (!scene_) {
@@ -168,6 +187,7 @@ void PhysicsWorld::disableCollider(Collider& c) {
   if (c.world_ != this || s < 0 || !slots_[s].live) return;
   Slot& sl = slots_[s];
   sl.live = false;
+  setBit(liveBits_, s, false);
   if (--liveCount_ == 0) {
     scene_ = nullptr;
     manyScenes_ = false;
@@ -364,13 +384,11 @@ void PhysicsWorld::syncAll() {
   // the nodes are polled here; a layer change moves the structure stamp, so
   // layers are read only when it did.
   const bool layers = changed == 0 || changed != allSyncedStructure_;
-  for (size_t i = 0; i < slots_.size(); ++i) {
-    const Slot& sl = slots_[i];
-    if (!sl.live) continue;
-    const int s = static_cast<int>(i);
+  forEachBit(liveBits_, [&](int s) {
+    const Slot& sl = slots_[s];
     if (layers && sl.node->layer() != sl.layer) refreshLayer(s);
     if (sl.node->transformVersion() != sl.transformVersion) refreshSlot(s);
-  }
+  });
   allSyncedAt_ = moved;
   allSyncedStructure_ = changed;
   moversSyncedAt_ = moved;
@@ -695,26 +713,12 @@ void PhysicsWorld::deliverStays() {
 }
 
 void PhysicsWorld::notePaired(int s) {
-  const size_t w = static_cast<size_t>(s) >> 6;
-  const uint64_t bit = uint64_t{1} << (s & 63);
-  if (partners_[s].empty()) {
-    if (w < paired_.size()) paired_[w] &= ~bit;
-    return;
-  }
-  if (w >= paired_.size()) paired_.resize(w + 1, 0);
-  paired_[w] |= bit;
+  setBit(paired_, s, !partners_[s].empty());
 }
 
 void PhysicsWorld::noteQuiet(int s) {
   const Hearing& h = hearing_[s];
-  const size_t w = static_cast<size_t>(s) >> 6;
-  const uint64_t bit = uint64_t{1} << (s & 63);
-  if (!(h.quiet && h.settled != 0 && h.settled == quietStamp_)) {
-    if (w < quietBits_.size()) quietBits_[w] &= ~bit;
-    return;
-  }
-  if (w >= quietBits_.size()) quietBits_.resize(w + 1, 0);
-  quietBits_[w] |= bit;
+  setBit(quietBits_, s, h.quiet && h.settled != 0 && h.settled == quietStamp_);
 }
 
 void PhysicsWorld::deliverStaysOf(int s) {
@@ -1139,14 +1143,12 @@ size_t PhysicsWorld::liveColliders(std::vector<Collider*>& out, uint32_t layerMa
                                    bool hitTriggers) {
   out.clear();
   syncForQuery();
-  // The layer bit is 0 while a slot is not live, so the small proxies decide
-  // most slots alone.
-  for (size_t s = 0; s < proxies_.size(); ++s) {
-    if (!(proxies_[s].layerBit & layerMask)) continue;
+  forEachBit(liveBits_, [&](int s) {
+    if (!(proxies_[s].layerBit & layerMask)) return;
     const Slot& sl = slots_[s];
-    if (!sl.live || !sl.placed || (!hitTriggers && sl.trigger)) continue;
+    if (!sl.placed || (!hitTriggers && sl.trigger)) return;
     out.push_back(sl.collider);
-  }
+  });
   return out.size();
 }
 

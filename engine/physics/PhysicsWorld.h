@@ -257,6 +257,9 @@ class PhysicsWorld {
   // scene's structure stamp is that, its stays would be dropped unheard.
   // Set only through notePaired and noteQuiet, which keep them exact.
   std::vector<uint64_t> paired_, quietBits_;
+  // Bit by slot: live. Most slots of a pooled board are not, and the walks
+  // over every collider pass them by whole words.
+  std::vector<uint64_t> liveBits_;
   uint64_t quietStamp_ = 0;
   std::vector<int> freeSlots_;  // lowest last
   std::vector<int> retired_;    // deleted, freed after the next step's delivery
