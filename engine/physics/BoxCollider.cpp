@@ -27,7 +27,7 @@ void BoxCollider::buildWorldShape(WorldShape& out) const {
   Vec3 s = n->lossyScale();
   Vec3 half{std::abs(size_.x * s.x) * 0.5f, std::abs(size_.y * s.y) * 0.5f,
             std::abs(size_.z * s.z) * 0.5f};
-  out = WorldShape::box(n->transformPoint(center()), n->rotation(), half);
+  out.setBox(n->transformPoint(center()), n->rotation(), half);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/WorldShape.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -194,6 +195,7 @@ WorldShape WorldShape::box(Vec3 center, Quat q, Vec3 halfExtents) {
   WorldShape s;
   s.center = center;
   s.half = halfExtents;
+  s.turn = q;
   float x = q.x, y = q.y, z = q.z, w = q.w;
   // Unturned: the axes below would come out exactly as the world's.
   if (x == 0 && y == 0 && z == 0) {
@@ -208,6 +210,16 @@ WorldShape WorldShape::box(Vec3 center, Quat q, Vec3 halfExtents) {
       s.axis[0] == Vec3{1, 0, 0} && s.axis[1] == Vec3{0, 1, 0} && s.axis[2] == Vec3{0, 0, 1};
   setBounds(s);
   return s;
+}
+
+void WorldShape::setBox(Vec3 c, Quat q, Vec3 halfExtents) {
+  if (sphere || std::memcmp(&q, &turn, sizeof q) != 0) {
+    *this = box(c, q, halfExtents);
+    return;
+  }
+  center = c;
+  half = halfExtents;
+  setBounds(*this);
 }
 
 WorldShape WorldShape::ball(Vec3 center, float radius) {

@@ -20,8 +20,12 @@ struct WorldShape {
   // arithmetic.
   bool worldAxes = true;
   Vec3 min, max;
+  Quat turn;  // box only: the rotation the axes were worked out from
 
   static WorldShape box(Vec3 center, Quat rotation, Vec3 halfExtents);
+  // The same as *this = box(...), but a box built from the same rotation
+  // (bit for bit) keeps its axes: often only the place or size changed.
+  void setBox(Vec3 center, Quat rotation, Vec3 halfExtents);
   static WorldShape ball(Vec3 center, float radius);
   void translate(Vec3 delta);
 };
