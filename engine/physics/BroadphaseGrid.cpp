@@ -220,7 +220,8 @@ size_t BroadphaseGrid::collect(Vec3 min, Vec3 max, Vec3 center, float radius, ui
   const Filter* filters = filters_.data();
   // The layer mask and the flags to skip drop whole words of ids at once
   // (nullptr: everything passes).
-  const uint64_t* allowed = passing(layerMask, skipFlags);
+  const bool filtered = layerMask != 0xffffffffu || skipFlags != 0 || layerless_ > 0;
+  const uint64_t* allowed = filtered ? passing(layerMask, skipFlags) : nullptr;
   for (size_t w = 0; w < words; ++w) {
     uint64_t b = bits[w];
     if (!b) continue;
