@@ -687,27 +687,34 @@ void PhysicsWorld::deliver(const std::vector<uint64_t>& events, EventKind kind) 
 void PhysicsWorld::deliverStays() {
   // In slot order, only the slots with partners, and of those not the ones
   // settled quiet at the structure stamp that holds: deliverStaysOf would
-  // return from those at once. The stamp is read again after every slot
-  // delivered, since a callback may change the scene (and lists only lose
-  // partners during delivery, so no slot gains stays on the way).
+  // return from those at once. A callback may change the scene, so the stamp
+  // is read again after every slot delivered; while it holds, the bits taken
+  // for a word stay good enough: during delivery lists only lose partners
+  // and slots only lose their quiet mark with a change of the stamp, and a
+  // slot whose partners are gone is passed over by deliverStaysOf anyway.
   uint64_t now = structureStamp();
+  auto takeStamp = [&] {
+    if (now == quietStamp_) return;
+    std::fill(quietBits_.begin(), quietBits_.end(), 0);
+    quietStamp_ = now;
+  };
+  takeStamp();
   for (size_t w = 0; w < paired_.size(); ++w) {
     uint64_t todo = paired_[w];
-    for (;;) {
-      if (now != quietStamp_) {
-        std::fill(quietBits_.begin(), quietBits_.end(), 0);
-        quietStamp_ = now;
-      }
-      if (now != 0 && w < quietBits_.size()) todo &= ~quietBits_[w];
-      if (!todo) break;
+    if (now != 0 && w < quietBits_.size()) todo &= ~quietBits_[w];
+    while (todo) {
       const int b = std::countr_zero(todo);
+      todo &= todo - 1;
       const int s = static_cast<int>(w * 64) + b;
       deliverStaysOf(s);
       // It may have been settled before this stamp was taken as quietStamp_.
       if (hearing_[s].quiet) noteQuiet(s);
-      now = structureStamp();
-      const uint64_t above = b == 63 ? 0 : ~uint64_t{0} << (b + 1);
-      todo = paired_[w] & above;
+      const uint64_t after = structureStamp();
+      if (after != now) {
+        now = after;
+        takeStamp();  // no slot is marked quiet at the new stamp yet
+        todo = paired_[w] & (b == 63 ? 0 : ~uint64_t{0} << (b + 1));
+      }
     }
   }
 }
