@@ -79,6 +79,26 @@ ColliderLook LookOf(const engine::Collider& c) {
   return look;
 }
 
+// The straight direction of the pose in which something centred at `centre`
+// stands from `ground`, as the probe tells them apart, or -1 for none (its
+// own cell, a diagonal). `stored` gets the flattened direction, or zero.
+int ClassifyHit(Vec3 ground, Vec3 centre, Vec3 right, Vec3 forward, Vec3& stored) {
+  stored = Vec3{};
+  const Vec3 other{centre.x, 0, centre.z};
+  if (Vec3::distance(ground, other) < ProximityController::INTERNAL_COLLIDER_DISTANCE) return -1;
+  const Vec3 d = (other - ground).normalized();
+  stored = d;
+  // The probe's own test of one direction, ProximityController::IsOverlapping.
+  auto same = [](Vec3 a, Vec3 b) {
+    return Vec3::distance(a, b) < ProximityController::DISTANCE_THRESHOLD;
+  };
+  if (same(d, -right)) return ProximityController::INDEX_LEFT;
+  if (same(d, right)) return ProximityController::INDEX_RIGHT;
+  if (same(d, -forward)) return ProximityController::INDEX_BACK;
+  if (same(d, forward)) return ProximityController::INDEX_FORWARD;
+  return -1;
+}
+
 bool SameCollider(const ColliderLook& x, const ColliderLook& y) {
   return x.collider == y.collider && x.nodeId == y.nodeId;
 }
@@ -582,26 +602,21 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
   probePose_ = pose;
   const Vec3 ground = pose.ground;
   physics.overlapSphere(ground, probe.proximitySize, found_, layerMask.value);
-  if (watch && samePose && probeAnswered_ && found_.size() == hits_.size()) {
-    // The same colliders, looking the same, seen from the same pose: the
-    // answer is the last one, which the lists still hold.
-    size_t k = 0;
-    for (; k < found_.size(); ++k) {
-      const engine::Collider* collider = found_[k];
-      const NeighbourWatch::Record* seen = watch->Fresh(collider);
-      const ColliderLook look = seen ? seen->look : LookOf(*collider);
-      const ProbeHit& h = hits_[k];
-      if (h.collider != collider || h.nodeId != look.nodeId || h.version != look.version ||
-          h.layer != look.layer || !(h.boxCenter == look.a) || !(h.boxSize == look.b))
-        break;
-    }
-    if (k == found_.size()) return true;
-  }
+  // The last answer is kept aside so the new one can be told apart from it.
+  const bool answeredBefore = probeAnswered_;
   probeAnswered_ = true;
-  for (auto& list : probe.collisionLayers)
-    list.clear();
-  for (auto& list : probe.collisionInstanceIds)
-    list.clear();
+  for (size_t i = 0; i < lastLayers_.size(); ++i) {
+    lastLayers_[i].swap(probe.collisionLayers[i]);
+    lastIds_[i].swap(probe.collisionInstanceIds[i]);
+    probe.collisionLayers[i].clear();
+    probe.collisionInstanceIds[i].clear();
+  }
+  for (size_t i = lastLayers_.size(); i < probe.collisionLayers.size(); ++i)
+    probe.collisionLayers[i].clear();
+  for (size_t i = lastIds_.size(); i < probe.collisionInstanceIds.size(); ++i)
+    probe.collisionInstanceIds[i].clear();
+  lastDirections_.swap(probe.directions);
+  const Vec3 lastLeft = probe.tempTransformLeft, lastBack = probe.tempTransformBack;
   probe.directions.assign(ProximityController::ARRAY_SIZE_SIMPLE_CHECK, Vec3{});
   const Vec3 right = pose.right;
   const Vec3 forward = pose.forward;
@@ -647,25 +662,7 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
       } else {
         hit.centre = collider->bounds().center();
       }
-      hit.index = -1;
-      hit.stored = Vec3{};
-      const Vec3 other{hit.centre.x, 0, hit.centre.z};
-      if (Vec3::distance(ground, other) >= ProximityController::INTERNAL_COLLIDER_DISTANCE) {
-        const Vec3 d = (other - ground).normalized();
-        hit.stored = d;
-        // The probe's own test of one direction, ProximityController::IsOverlapping.
-        auto same = [](Vec3 a, Vec3 b) {
-          return Vec3::distance(a, b) < ProximityController::DISTANCE_THRESHOLD;
-        };
-        if (same(d, probe.tempTransformLeft))
-          hit.index = ProximityController::INDEX_LEFT;
-        else if (same(d, right))
-          hit.index = ProximityController::INDEX_RIGHT;
-        else if (same(d, probe.tempTransformBack))
-          hit.index = ProximityController::INDEX_BACK;
-        else if (same(d, forward))
-          hit.index = ProximityController::INDEX_FORWARD;
-      }
+      hit.index = ClassifyHit(ground, hit.centre, right, forward, hit.stored);
     }
     if (hit.index < 0) continue;
     const size_t index = static_cast<size_t>(hit.index);
@@ -674,7 +671,13 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
     probe.collisionInstanceIds[index].push_back(look.nodeId);
   }
   probe.availableDirections = probe.directions;
-  return false;
+  if (!watch || !answeredBefore || !(probe.tempTransformLeft == lastLeft) ||
+      !(probe.tempTransformBack == lastBack) || probe.directions != lastDirections_)
+    return false;
+  for (size_t i = 0; i < lastLayers_.size(); ++i)
+    if (probe.collisionLayers[i] != lastLayers_[i] || probe.collisionInstanceIds[i] != lastIds_[i])
+      return false;
+  return true;
 }
 
 void BaseLiquidController::NoteChange() {

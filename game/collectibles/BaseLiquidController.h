@@ -167,8 +167,7 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   bool StepWouldRepeat() const;
   void RememberSettledStep();
   // The probe itself, with the same answer as ProximityController's; true
-  // when a watched probe found just what it found last time, which its lists
-  // still hold.
+  // when a watched probe's answer is the last one again, whatever moved.
   bool RunProbe(engine::PhysicsWorld& physics, const NeighbourWatch* watch);
   // Tells the watch that this liquid's colliders change outside its notice.
   void NoteChange();
@@ -185,6 +184,10 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   std::shared_ptr<NeighbourWatch> watch_;
   std::vector<engine::Collider*> found_;
   std::vector<ProbeHit> hits_, previousHits_;
+  // The last answer's lists per straight direction, beside the new one.
+  std::array<std::vector<int32_t>, ProximityController::ARRAY_SIZE_SIMPLE_CHECK> lastLayers_,
+      lastIds_;
+  std::vector<engine::Vec3> lastDirections_;
   // Where the graphic stood and how it was turned when the last probe ran;
   // its hits' directions hold for that pose only. A spawn's growing scale
   // leaves the pose alone.
