@@ -99,6 +99,15 @@ int ClassifyHit(Vec3 ground, Vec3 centre, Vec3 right, Vec3 forward, Vec3& stored
   return -1;
 }
 
+// Plainly off every straight side, by a margin no rounding in ClassifyHit
+// could bridge: that takes a side only within about 4 degrees of it.
+bool FarOffStraight(Vec3 ground, Vec3 centre, Vec3 right, Vec3 forward) {
+  const Vec3 d{centre.x - ground.x, 0, centre.z - ground.z};
+  const float along = Vec3::dot(d, right), across = Vec3::dot(d, forward);
+  const float limit = 0.98f * d.sqrLength();  // cos² of about 8 degrees
+  return along * along < limit && across * across < limit;
+}
+
 bool SameCollider(const ColliderLook& x, const ColliderLook& y) {
   return x.collider == y.collider && x.nodeId == y.nodeId;
 }
@@ -662,7 +671,13 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
       } else {
         hit.centre = collider->bounds().center();
       }
-      hit.index = ClassifyHit(ground, hit.centre, right, forward, hit.stored);
+      // The stored direction of a hit on no side is never read.
+      if (FarOffStraight(ground, hit.centre, right, forward)) {
+        hit.index = -1;
+        hit.stored = Vec3{};
+      } else {
+        hit.index = ClassifyHit(ground, hit.centre, right, forward, hit.stored);
+      }
     }
     if (hit.index < 0) continue;
     const size_t index = static_cast<size_t>(hit.index);
