@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/math/Quat.h"
@@ -108,6 +109,10 @@ bool FarOffStraight(Vec3 ground, Vec3 centre, Vec3 right, Vec3 forward) {
   return along * along < limit && across * across < limit;
 }
 
+bool SameBits(Vec3 a, Vec3 b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 bool SameCollider(const ColliderLook& x, const ColliderLook& y) {
   return x.collider == y.collider && x.nodeId == y.nodeId;
 }
@@ -132,6 +137,10 @@ bool SameLook(const ColliderLook& x, const ColliderLook& y) {
 // out, a source growing back); they mark their cells themselves, and any
 // collider that becomes live or not during the step shows in the live count,
 // which then marks every cell.
+//
+// The colliders a scan saw change are also listed, so a probe whose only
+// news is listed changes can tell whether they touch its answer at all (a
+// neighbour growing in place, a piece passing along a diagonal).
 class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this<NeighbourWatch> {
  public:
   // Board units from a cell centre within which a probe still counts as
@@ -172,6 +181,23 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   struct Record {
     ColliderLook look;
     engine::Bounds bounds;
+    // The scan that last saw it new or changed.
+    uint64_t changed = 0;
+    // That change may reach the physics world's queries only at its next
+    // step: a collider that had stood still, or a new layer.
+    bool lagging = false;
+  };
+  // Where on the ground a probe may meet a collider: x0 <= x <= x1 and
+  // z0 <= z <= z1.
+  struct Reach {
+    float x0 = 1, z0 = 1, x1 = 0, z1 = 0;  // nowhere
+    bool Holds(engine::Vec3 p) const { return x0 <= p.x && p.x <= x1 && z0 <= p.z && p.z <= z1; }
+  };
+  // A live collider that changed in this scan or the last: its record and
+  // where probes may meet it (everywhere while the world may lag behind).
+  struct Change {
+    Reach reach;
+    uint32_t record = 0;
   };
   // What the last scan read of a collider, while no node has moved or changed
   // since: then it is what the collider looks like now, and a probe need not
@@ -187,27 +213,46 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     return r && SameLook(r->look, look) ? &r->bounds : nullptr;
   }
 
-  // Nothing a probe standing at (x, z) could see changed in this scan or the
-  // last. Marks are made for probes on cell centres; a probe between cells
+  // What a probe standing at (x, z) could see change in this scan or the
+  // last.
+  enum class Calm {
+    Quiet,   // nothing within its reach
+    Listed,  // only colliders that Changes() lists and colliders gone
+    Unknown  // something the watch cannot name: a liquid's own change
+             // during the step, a collider come or gone then, a new board
+  };
+  // Marks are made for probes on cell centres; a probe between cells
   // reaches no further than the probes of the cells around it together.
-  bool Quiet(float x, float z) {
+  Calm CalmAt(float x, float z) {
     if (physics_->colliderCount() != liveCount_) {
       liveCount_ = physics_->colliderCount();
       everything_ = scan_;
     }
-    if (everything_ + 1 >= scan_) return false;
-    if (!(std::fabs(x) < kLimit && std::fabs(z) < kLimit)) return false;
+    if (everything_ + 1 >= scan_) return Calm::Unknown;
+    if (!(std::fabs(x) < kLimit && std::fabs(z) < kLimit)) return Calm::Unknown;
     const int x0 = static_cast<int>(std::floor(x + kCellSlack));
     const int x1 = static_cast<int>(std::ceil(x - kCellSlack));
     const int z0 = static_cast<int>(std::floor(z + kCellSlack));
     const int z1 = static_cast<int>(std::ceil(z - kCellSlack));
+    Calm calm = Calm::Quiet;
     for (int cz = std::min(z0, z1); cz <= std::max(z0, z1); ++cz)
       for (int cx = std::min(x0, x1); cx <= std::max(x0, x1); ++cx) {
         const int i = CellIndex(cx, cz);
-        if (i < 0 || marks_[static_cast<size_t>(i)] + 1 >= scan_) return false;
+        if (i < 0 || marks_[static_cast<size_t>(i)] + 1 >= scan_) return Calm::Unknown;
+        if (listedMarks_[static_cast<size_t>(i)] + 1 >= scan_) calm = Calm::Listed;
       }
-    return true;
+    return calm;
   }
+
+  const std::vector<Change>& Changes() const { return changes_; }
+  const Record& RecordAt(uint32_t i) const { return records_[i]; }
+  // The last scan's record of the collider while it belongs to that node.
+  const Record* RecordOf(const engine::Collider* c, int nodeId) const {
+    const Record* r = Find(c);
+    return r && r->look.nodeId == nodeId ? r : nullptr;
+  }
+  // Not changed in this scan or the last.
+  bool Steady(const Record& r) const { return r.changed + 1 < scan_; }
 
   // A liquid changes its own colliders: the cells around it see it now.
   void MarkAround(engine::Vec3 p) {
@@ -231,12 +276,20 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     if (physics_ != scannedWorld_) {
       scannedWorld_ = physics_;
       records_.clear();
+      changes_.clear();
       everything_ = scan_;
     } else if (UnchangedSinceScan() && physics_->colliderCount() == liveCount_) {
       // No node moved or changed and no collider came or went: every
-      // record still stands, and nothing is marked.
+      // record still stands, and nothing is marked. What changed in the
+      // last scan stays listed, seen where it is now.
+      size_t kept = 0;
+      for (const Change& c : changes_)
+        if (records_[c.record].changed + 1 == scan_)
+          changes_[kept++] = ChangeOf(records_, c.record);
+      changes_.resize(kept);
       return;
     }
+    changes_.clear();
     physics_->liveColliders(found_, SpreadLayerMask().value);
     liveCount_ = physics_->colliderCount();
     next_.clear();
@@ -251,24 +304,30 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
       while (at < records_.size() && at < old + kLookAhead &&
              !SameCollider(records_[at].look, look))
         ++at;
+      // A collider new to the list, or changed now but not in the last scan,
+      // is no mover the world polls on every query.
+      bool lagging = true;
       if (at < records_.size() && SameCollider(records_[at].look, look)) {
         for (; old < at; ++old)
-          Mark(records_[old].bounds);
+          MarkListed(records_[old].bounds);
         const Record& before = records_[old++];
         if (SameLook(before.look, look)) {
           next_.push_back(before);
+          if (before.changed + 1 == scan_) changes_.push_back(ChangeOf(next_, next_.size() - 1));
           continue;
         }
-        Mark(before.bounds);
+        MarkListed(before.bounds);
+        lagging = before.changed + 1 != scan_ || before.look.layer != look.layer;
       }
       // Reading the bounds leaves the node's transform clean, so its next
       // change bumps the version again.
-      next_.push_back({look, c->bounds()});
+      next_.push_back({look, c->bounds(), scan_, lagging});
       next_.back().look.version = c->node()->transformVersion();
-      Mark(next_.back().bounds);
+      MarkListed(next_.back().bounds);
+      changes_.push_back(ChangeOf(next_, next_.size() - 1));
     }
     for (; old < records_.size(); ++old)
-      Mark(records_[old].bounds);
+      MarkListed(records_[old].bounds);
     records_.swap(next_);
     // Open addressing over at least twice as many slots as records.
     size_t size = 16;
@@ -307,7 +366,24 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32) & (table_.size() - 1);
   }
 
-  void Mark(const engine::Bounds& b) {
+  // The listing of the record at `i`: where probes may meet it.
+  static Change ChangeOf(const std::vector<Record>& list, size_t i) {
+    const Record& r = list[i];
+    constexpr float kAll = std::numeric_limits<float>::infinity();
+    const engine::Bounds& b = r.bounds;
+    Reach reach{-kAll, -kAll, kAll, kAll};
+    if (!r.lagging) {
+      reach = b.max.y < -kReach || b.min.y > kReach
+                  ? Reach{}
+                  : Reach{b.min.x - kReach, b.min.z - kReach, b.max.x + kReach, b.max.z + kReach};
+    }
+    return {reach, static_cast<uint32_t>(i)};
+  }
+
+  void MarkListed(const engine::Bounds& b) { Mark(b, listedMarks_); }
+  void Mark(const engine::Bounds& b) { Mark(b, marks_); }
+
+  void Mark(const engine::Bounds& b, std::vector<uint64_t>& grid) {
     // Probes stand on the ground (y = 0) and reach 1 up and down.
     if (b.max.y < -kReach || b.min.y > kReach) return;
     const float lox = std::ceil(b.min.x - kReach), hix = std::floor(b.max.x + kReach);
@@ -321,9 +397,9 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     if (x0 > x1 || z0 > z1) return;
     if (x0 < gridX_ || z0 < gridZ_ || x1 >= gridX_ + gridW_ || z1 >= gridZ_ + gridD_)
       Grow(x0, z0, x1, z1);
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x)
-        marks_[static_cast<size_t>(CellIndex(x, z))] = scan_;
+    uint64_t* row = grid.data() + CellIndex(x0, z0);
+    for (int z = z0; z <= z1; ++z, row += gridW_)
+      std::fill(row, row + (x1 - x0 + 1), scan_);
   }
 
   // Lays the grid out again over the old one and the new cells; cells never
@@ -333,12 +409,17 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     const int nz0 = std::min(z0, gridD_ ? gridZ_ : z0) - kGridMargin;
     const int nx1 = std::max(x1, gridW_ ? gridX_ + gridW_ - 1 : x1) + kGridMargin;
     const int nz1 = std::max(z1, gridD_ ? gridZ_ + gridD_ - 1 : z1) + kGridMargin;
-    std::vector<uint64_t> marks(static_cast<size_t>(nx1 - nx0 + 1) * (nz1 - nz0 + 1), scan_);
+    const size_t cells = static_cast<size_t>(nx1 - nx0 + 1) * (nz1 - nz0 + 1);
+    std::vector<uint64_t> marks(cells, scan_), listed(cells, 0);
     for (int z = gridZ_; z < gridZ_ + gridD_; ++z)
-      for (int x = gridX_; x < gridX_ + gridW_; ++x)
-        marks[static_cast<size_t>((z - nz0) * (nx1 - nx0 + 1) + (x - nx0))] =
-            marks_[static_cast<size_t>(CellIndex(x, z))];
+      for (int x = gridX_; x < gridX_ + gridW_; ++x) {
+        const auto to = static_cast<size_t>((z - nz0) * (nx1 - nx0 + 1) + (x - nx0));
+        const auto from = static_cast<size_t>(CellIndex(x, z));
+        marks[to] = marks_[from];
+        listed[to] = listedMarks_[from];
+      }
     marks_.swap(marks);
+    listedMarks_.swap(listed);
     gridX_ = nx0;
     gridZ_ = nz0;
     gridW_ = nx1 - nx0 + 1;
@@ -366,7 +447,10 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   std::vector<Record> records_, next_;
   // Record indices by collider; -1 for a free slot.
   std::vector<int> table_;
-  std::vector<uint64_t> marks_;
+  // Per cell the last scan that marked it: for what a probe cannot name
+  // (marks_), and for listed changes and colliders gone (listedMarks_).
+  std::vector<uint64_t> marks_, listedMarks_;
+  std::vector<Change> changes_;
   int gridX_ = 0, gridZ_ = 0, gridW_ = 0, gridD_ = 0;
 };
 
@@ -569,8 +653,19 @@ bool BaseLiquidController::ProbeSurroundings() {
   NeighbourWatch* watch = watch_.get();
   const bool watched = watch && watch->Sync();
   if (watched) {
-    const bool unchanged = probeReusable_ && probeScan_ + 1 == watch->scan() &&
-                           CurrentPose() == probePose_ && watch->Quiet(probeX_, probeZ_);
+    bool unchanged = false;
+    if (probeReusable_ && probeScan_ + 1 == watch->scan() && CurrentPose() == probePose_) {
+      switch (watch->CalmAt(probeX_, probeZ_)) {
+        case NeighbourWatch::Calm::Quiet:
+          unchanged = true;
+          break;
+        case NeighbourWatch::Calm::Listed:
+          unchanged = AnswerStands(*watch);
+          break;
+        case NeighbourWatch::Calm::Unknown:
+          break;
+      }
+    }
     probeScan_ = watch->scan();
     if (unchanged) return true;
   }
@@ -589,6 +684,56 @@ bool BaseLiquidController::ProbeSurroundings() {
   // The watch marks cells for probes of radius 1.
   probeReusable_ = watched && proximityController->proximitySize <= 1.0f;
   return same;
+}
+
+namespace {
+
+// Whether the collider meets a probe sphere, from its current transform:
+// 1 yes, 0 no, -1 too close to the surface to be sure that the physics
+// world's own test agrees.
+int Meets(const engine::Collider& collider, Vec3 centre, float radius) {
+  constexpr float kMargin = 1.0e-3f;
+  const float d2 = (collider.closestPoint(centre) - centre).sqrLength();
+  if (d2 < radius * radius - kMargin) return 1;
+  if (d2 > radius * radius + kMargin) return 0;
+  return -1;
+}
+
+}  // namespace
+
+bool BaseLiquidController::AnswerStands(const NeighbourWatch& watch) const {
+  const Vec3 ground = probePose_.ground;
+  const Vec3 right = probePose_.right, forward = probePose_.forward;
+  const float radius = proximityController->proximitySize;
+  Vec3 stored;
+  // What the answer names still meets the probe, on the same side...
+  std::array<const engine::Collider*, 8> named{};
+  size_t namedCount = 0;
+  for (const ProbeHit& h : hits_) {
+    if (h.index < 0) continue;
+    if (namedCount == named.size()) return false;  // more than a probe ever names
+    named[namedCount++] = h.collider;
+    const NeighbourWatch::Record* r = watch.RecordOf(h.collider, h.nodeId);
+    if (!r) return false;
+    if (watch.Steady(*r)) continue;
+    if (r->lagging || ClassifyHit(ground, r->bounds.center(), right, forward, stored) != h.index ||
+        !SameBits(stored, h.stored) || Meets(*h.collider, ground, radius) != 1)
+      return false;
+  }
+  // ...and nothing else that changed came to stand on a straight side.
+  for (const NeighbourWatch::Change& c : watch.Changes()) {
+    if (!c.reach.Holds(ground)) continue;
+    const NeighbourWatch::Record& r = watch.RecordAt(c.record);
+    if (std::find(named.begin(), named.begin() + namedCount, r.look.collider) !=
+        named.begin() + namedCount)
+      continue;  // checked above
+    if (r.lagging) return false;
+    if (FarOffStraight(ground, r.bounds.center(), right, forward) ||
+        ClassifyHit(ground, r.bounds.center(), right, forward, stored) < 0)
+      continue;
+    if (Meets(*r.look.collider, ground, radius) != 0) return false;
+  }
+  return true;
 }
 
 BaseLiquidController::ProbePose BaseLiquidController::CurrentPose() const {

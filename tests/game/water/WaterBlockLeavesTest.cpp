@@ -2,6 +2,7 @@
 #include <string>
 
 #include "WaterFixture.h"
+#include "engine/tween/TweenManager.h"
 
 namespace tarsel::testing_water {
 namespace {
@@ -47,6 +48,16 @@ INSTANTIATE_TEST_SUITE_P(
                 [](engine::Node& n) { n.getComponent<engine::BoxCollider>()->setEnabled(false); }},
         // Plants do not stop water.
         Leaving{"TurnedIntoAPlant", [](engine::Node& n) { n.setLayer(XLayers::LAYER_PLANTS); }},
+        // Moved a little every frame: each step it is somewhere new, still
+        // straight ahead of the water, and then out of its reach.
+        Leaving{"SlidesAwayAlongTheRow",
+                [](engine::Node& n) {
+                  n.scene().service<engine::TweenManager>()->move(n, {12, 0, 0}, 2.0f);
+                }},
+        Leaving{"SlidesAwaySideways",
+                [](engine::Node& n) {
+                  n.scene().service<engine::TweenManager>()->move(n, {3, 0, 4}, 2.0f);
+                }},
         // The node stays; only its collider goes up out of the probes' reach.
         Leaving{"ColliderRaised",
                 [](engine::Node& n) {
