@@ -307,6 +307,7 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
       // A collider new to the list, or changed now but not in the last scan,
       // is no mover the world polls on every query.
       bool lagging = true;
+      const engine::Bounds* was = nullptr;
       if (at < records_.size() && SameCollider(records_[at].look, look)) {
         for (; old < at; ++old)
           MarkListed(records_[old].bounds);
@@ -316,14 +317,24 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
           if (before.changed + 1 == scan_) changes_.push_back(ChangeOf(next_, next_.size() - 1));
           continue;
         }
-        MarkListed(before.bounds);
+        was = &before.bounds;
         lagging = before.changed + 1 != scan_ || before.look.layer != look.layer;
       }
       // Reading the bounds leaves the node's transform clean, so its next
       // change bumps the version again.
       next_.push_back({look, c->bounds(), scan_, lagging});
-      next_.back().look.version = c->node()->transformVersion();
-      MarkListed(next_.back().bounds);
+      Record& now = next_.back();
+      now.look.version = c->node()->transformVersion();
+      // Where it was and where it is, as one box: cells between are marked
+      // as well, which is only careful.
+      engine::Bounds both = now.bounds;
+      if (was) {
+        both.min = {std::min(both.min.x, was->min.x), std::min(both.min.y, was->min.y),
+                    std::min(both.min.z, was->min.z)};
+        both.max = {std::max(both.max.x, was->max.x), std::max(both.max.y, was->max.y),
+                    std::max(both.max.z, was->max.z)};
+      }
+      MarkListed(both);
       changes_.push_back(ChangeOf(next_, next_.size() - 1));
     }
     for (; old < records_.size(); ++old)
@@ -386,14 +397,23 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   void Mark(const engine::Bounds& b, std::vector<uint64_t>& grid) {
     // Probes stand on the ground (y = 0) and reach 1 up and down.
     if (b.max.y < -kReach || b.min.y > kReach) return;
-    const float lox = std::ceil(b.min.x - kReach), hix = std::floor(b.max.x + kReach);
-    const float loz = std::ceil(b.min.z - kReach), hiz = std::floor(b.max.z + kReach);
+    const float lox = b.min.x - kReach, hix = b.max.x + kReach;
+    const float loz = b.min.z - kReach, hiz = b.max.z + kReach;
     if (!(lox >= -kLimit && hix <= kLimit && loz >= -kLimit && hiz <= kLimit)) {
       everything_ = scan_;  // not a place on any board
       return;
     }
-    const int x0 = static_cast<int>(lox), x1 = static_cast<int>(hix);
-    const int z0 = static_cast<int>(loz), z1 = static_cast<int>(hiz);
+    // Within the limit a cast truncates exactly; it rounds toward zero.
+    auto ceil = [](float v) {
+      const int i = static_cast<int>(v);
+      return i + (static_cast<float>(i) < v);
+    };
+    auto floor = [](float v) {
+      const int i = static_cast<int>(v);
+      return i - (static_cast<float>(i) > v);
+    };
+    const int x0 = ceil(lox), x1 = floor(hix);
+    const int z0 = ceil(loz), z1 = floor(hiz);
     if (x0 > x1 || z0 > z1) return;
     if (x0 < gridX_ || z0 < gridZ_ || x1 >= gridX_ + gridW_ || z1 >= gridZ_ + gridD_)
       Grow(x0, z0, x1, z1);
