@@ -776,26 +776,15 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
   probePose_ = pose;
   const Vec3 ground = pose.ground;
   physics.overlapSphere(ground, probe.proximitySize, found_, layerMask.value);
-  // The last answer is kept aside so the new one can be told apart from it.
   const bool answeredBefore = probeAnswered_;
   probeAnswered_ = true;
-  for (size_t i = 0; i < lastLayers_.size(); ++i) {
-    lastLayers_[i].swap(probe.collisionLayers[i]);
-    lastIds_[i].swap(probe.collisionInstanceIds[i]);
-    probe.collisionLayers[i].clear();
-    probe.collisionInstanceIds[i].clear();
-  }
-  for (size_t i = lastLayers_.size(); i < probe.collisionLayers.size(); ++i)
-    probe.collisionLayers[i].clear();
-  for (size_t i = lastIds_.size(); i < probe.collisionInstanceIds.size(); ++i)
-    probe.collisionInstanceIds[i].clear();
-  lastDirections_.swap(probe.directions);
-  const Vec3 lastLeft = probe.tempTransformLeft, lastBack = probe.tempTransformBack;
-  probe.directions.assign(ProximityController::ARRAY_SIZE_SIMPLE_CHECK, Vec3{});
   const Vec3 right = pose.right;
   const Vec3 forward = pose.forward;
-  probe.tempTransformLeft = -right;
-  probe.tempTransformBack = -forward;
+  // The answer is put together here first; the probe's lists are written
+  // only when it differs from the last one, to the bit.
+  Answer answer;
+  answer.left = -right;
+  answer.back = -forward;
 
   previousHits_.swap(hits_);
   hits_.resize(found_.size());
@@ -845,19 +834,35 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
       }
     }
     if (hit.index < 0) continue;
-    const size_t index = static_cast<size_t>(hit.index);
-    probe.directions[index] = hit.stored;
-    probe.collisionLayers[index].push_back(look.layer);
-    probe.collisionInstanceIds[index].push_back(look.nodeId);
+    const auto side = static_cast<size_t>(hit.index);
+    answer.directions[side] = hit.stored;
+    uint8_t& n = answer.count[side];
+    if (n < Answer::kPerSide) {
+      answer.layers[side][n] = look.layer;
+      answer.ids[side][n] = look.nodeId;
+      ++n;
+    } else {
+      answer.crowded = 1;
+    }
+  }
+  if (answeredBefore && !answer.crowded && std::memcmp(&answer, &answer_, sizeof answer) == 0)
+    return watch != nullptr;
+  answer_ = answer;
+  for (auto& list : probe.collisionLayers)
+    list.clear();
+  for (auto& list : probe.collisionInstanceIds)
+    list.clear();
+  probe.directions.assign(answer.directions.begin(), answer.directions.end());
+  probe.tempTransformLeft = answer.left;
+  probe.tempTransformBack = answer.back;
+  for (const ProbeHit& hit : hits_) {
+    if (hit.index < 0) continue;
+    const auto side = static_cast<size_t>(hit.index);
+    probe.collisionLayers[side].push_back(hit.layer);
+    probe.collisionInstanceIds[side].push_back(hit.nodeId);
   }
   probe.availableDirections = probe.directions;
-  if (!watch || !answeredBefore || !(probe.tempTransformLeft == lastLeft) ||
-      !(probe.tempTransformBack == lastBack) || probe.directions != lastDirections_)
-    return false;
-  for (size_t i = 0; i < lastLayers_.size(); ++i)
-    if (probe.collisionLayers[i] != lastLayers_[i] || probe.collisionInstanceIds[i] != lastIds_[i])
-      return false;
-  return true;
+  return false;
 }
 
 void BaseLiquidController::NoteChange() {

@@ -188,10 +188,23 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   std::shared_ptr<NeighbourWatch> watch_;
   std::vector<engine::Collider*> found_;
   std::vector<ProbeHit> hits_, previousHits_;
-  // The last answer's lists per straight direction, beside the new one.
-  std::array<std::vector<int32_t>, ProximityController::ARRAY_SIZE_SIMPLE_CHECK> lastLayers_,
-      lastIds_;
-  std::vector<engine::Vec3> lastDirections_;
+  // A probe's answer in one block, compared to the bit: per straight side
+  // what stands there and in which direction, and the pose's back axes.
+  struct Answer {
+    static constexpr uint8_t kPerSide = 6;
+    static constexpr size_t kSides = ProximityController::ARRAY_SIZE_SIMPLE_CHECK;
+    std::array<engine::Vec3, kSides> directions{};
+    std::array<std::array<int32_t, kPerSide>, kSides> layers{}, ids{};
+    std::array<uint8_t, kSides> count{};
+    engine::Vec3 left, back;
+    // More on a side than it holds: then it is never the same.
+    uint32_t crowded = 0;
+  };
+  // Compared as bytes, so it must have no padding.
+  static_assert(sizeof(Answer) == sizeof(engine::Vec3) * (Answer::kSides + 2) +
+                                      sizeof(int32_t) * 2 * Answer::kPerSide * Answer::kSides +
+                                      Answer::kSides + sizeof(uint32_t));
+  Answer answer_;
   // Where the graphic stood and how it was turned when the last probe ran;
   // its hits' directions hold for that pose only. A spawn's growing scale
   // leaves the pose alone.
