@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
@@ -108,14 +109,21 @@ void Scene::unregisterNode(Node* node) {
 void Scene::registerBehaviour(Behaviour* b) {
   b->behaviourSlot_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(b);
-  behaviourLive_.push_back(b->live_);
+  if (behaviourLive_.size() * 64 < behaviours_.size()) behaviourLive_.push_back(0);
+  setLiveBit(behaviours_.size() - 1, b->live_);
   if (b->live_ && !b->started_) ++liveUnstarted_;
 }
 
+void Scene::setLiveBit(size_t slot, bool live) {
+  const uint64_t bit = uint64_t{1} << (slot % 64);
+  uint64_t& word = behaviourLive_[slot / 64];
+  word = live ? word | bit : word & ~bit;
+}
+
 void Scene::setBehaviourLive(int slot, bool live) {
-  uint8_t& flag = behaviourLive_[static_cast<size_t>(slot)];
-  if (flag == live) return;
-  flag = live;
+  const auto s = static_cast<size_t>(slot);
+  if (liveBit(s) == live) return;
+  setLiveBit(s, live);
   if (!behaviours_[static_cast<size_t>(slot)]->started_) {
     if (live)
       ++liveUnstarted_;
@@ -127,10 +135,10 @@ void Scene::setBehaviourLive(int slot, bool live) {
 void Scene::unregisterBehaviour(Behaviour* b) {
   if (b->behaviourSlot_ < 0) return;
   const auto slot = static_cast<size_t>(b->behaviourSlot_);
-  if (behaviourLive_[slot] && !b->started_) --liveUnstarted_;
+  if (liveBit(slot) && !b->started_) --liveUnstarted_;
   b->behaviourSlot_ = -1;
   behaviours_[slot] = nullptr;
-  behaviourLive_[slot] = 0;
+  setLiveBit(slot, false);
   // Closed by the next pass, so clearing a scene does not close one gap at a
   // time.
   behavioursHaveGaps_ = true;
@@ -141,13 +149,16 @@ void Scene::compactBehaviours() {
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (!b) continue;
+    const bool live = liveBit(i);
     b->behaviourSlot_ = static_cast<int>(out);
     behaviours_[out] = b;
-    behaviourLive_[out] = behaviourLive_[i];
+    setLiveBit(out, live);  // out <= i: the bit at i is read before it is overwritten
     ++out;
   }
   behaviours_.resize(out);
-  behaviourLive_.resize(out);
+  behaviourLive_.resize((out + 63) / 64);
+  // The bits past the last behaviour are clear, so a later one starts clean.
+  if (out % 64) behaviourLive_.back() &= (uint64_t{1} << (out % 64)) - 1;
   behavioursHaveGaps_ = false;
 }
 
@@ -160,10 +171,18 @@ template <class F>
 void Scene::forEachLiveBehaviour(F&& call) {
   if (iterating_ == 0 && behavioursHaveGaps_) compactBehaviours();
   ++iterating_;
-  // Behaviours attached during the pass wait for the next one.
-  size_t count = behaviours_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (behaviourLive_[i]) call(*behaviours_[i]);
+  // Behaviours attached during the pass wait for the next one. A word of
+  // flags at a time skips the pooled, inactive ones; after each call the
+  // rest of the word is read again, since a call may change any flag.
+  const size_t count = behaviours_.size();
+  for (size_t w = 0; w * 64 < count; ++w) {
+    const uint64_t inPass =
+        count - w * 64 >= 64 ? ~uint64_t{0} : (uint64_t{1} << (count - w * 64)) - 1;
+    for (uint64_t bits = behaviourLive_[w] & inPass; bits;) {
+      const int b = std::countr_zero(bits);
+      call(*behaviours_[w * 64 + static_cast<size_t>(b)]);
+      bits = behaviourLive_[w] & inPass & (~uint64_t{1} << b);
+    }
   }
   if (--iterating_ == 0 && behavioursHaveGaps_) compactBehaviours();
 }

@@ -101,9 +101,11 @@ class Scene {
   std::vector<std::unique_ptr<Node>> roots_;
   std::unordered_map<int, Node*> byId_;
   std::vector<Behaviour*> behaviours_;
-  // Mirrors each behaviour's live flag, so a pass skips the many pooled,
-  // inactive ones without touching them.
-  std::vector<uint8_t> behaviourLive_;
+  // Mirrors each behaviour's live flag, a bit per slot, so a pass skips the
+  // many pooled, inactive ones without touching them.
+  std::vector<uint64_t> behaviourLive_;
+  bool liveBit(size_t slot) const { return (behaviourLive_[slot / 64] >> (slot % 64)) & 1; }
+  void setLiveBit(size_t slot, bool live);
   // Live behaviours that have not started, so most frames skip the start pass.
   size_t liveUnstarted_ = 0;
   int iterating_ = 0;
