@@ -762,7 +762,14 @@ BaseLiquidController::ProbePose BaseLiquidController::CurrentPose() const {
   if (version == readPose_.version && readPose_.version != 0) return readPose_;
   const Vec3 p = transformGraphic->position();
   const engine::Quat turn = transformGraphic->rotation();
-  readPose_ = {version, {p.x, 0, p.z}, turn.rotate(Vec3::right()), turn.rotate(Vec3::forward())};
+  // A growing or sliding graphic keeps its turn, and with it its axes.
+  if (readPose_.version == 0 || std::memcmp(&turn, &readTurn_, sizeof turn) != 0) {
+    readTurn_ = turn;
+    readPose_.right = turn.rotate(Vec3::right());
+    readPose_.forward = turn.rotate(Vec3::forward());
+  }
+  readPose_.version = version;
+  readPose_.ground = {p.x, 0, p.z};
   return readPose_;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 #include "game/Scripts/GameController/FrameListener.h"
@@ -220,6 +221,7 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   ProbePose probePose_;
   // The pose last read, which the probe then takes up in the same step.
   mutable ProbePose readPose_;
+  mutable engine::Quat readTurn_;  // the turn readPose_'s axes were worked out from
   bool probeReusable_ = false;
   // The lists hold the answer of the last probe run here.
   bool probeAnswered_ = false;
