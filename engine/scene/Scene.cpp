@@ -104,6 +104,7 @@ void Scene::registerNode(Node* node) {
 
 void Scene::unregisterNode(Node* node) {
   byId_.erase(node->instanceId());
+  ++nodeRemovals_;
 }
 
 void Scene::registerBehaviour(Behaviour* b) {

@@ -32,6 +32,8 @@ class Scene {
   Node* find(std::string_view name) const;
   // nullptr once the node has been deleted.
   Node* findById(int instanceId) const;
+  // Bumped whenever a node of this scene is deleted.
+  uint64_t nodeRemovals() const { return nodeRemovals_; }
   size_t nodeCount() const { return byId_.size(); }
 
   // Change stamps, so a service can skip work while nothing it reads has
@@ -100,6 +102,7 @@ class Scene {
   std::string name_;
   std::vector<std::unique_ptr<Node>> roots_;
   std::unordered_map<int, Node*> byId_;
+  uint64_t nodeRemovals_ = 0;
   std::vector<Behaviour*> behaviours_;
   // Mirrors each behaviour's live flag, a bit per slot, so a pass skips the
   // many pooled, inactive ones without touching them.

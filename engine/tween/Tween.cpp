@@ -18,7 +18,9 @@ Tween::Tween(Scene& scene_, std::unique_ptr<TweenTrack> track_, const void* targ
     : scene(&scene_), track(std::move(track_)), target(target_), duration(duration_) {}
 
 bool Tween::linkAlive() const {
-  return linkId == 0 || scene->findById(linkId) != nullptr;
+  if (linkId == 0) return true;
+  if (!link_ || link_->id() != linkId) link_.emplace(*scene, linkId);
+  return link_->get() != nullptr;
 }
 
 double Tween::totalDuration() const {

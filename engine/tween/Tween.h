@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/math/Easing.h"
+#include "engine/scene/NodeLookup.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenTrack.h"
 
@@ -66,6 +68,9 @@ class Tween {
   float endFraction() const;
   void finish();
   void fire(const Callback& callback);
+
+  // The linked node's lookup, made for the link id it was asked with.
+  mutable std::optional<NodeLookup> link_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/scene/NodeLookup.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTrack.h"
@@ -96,14 +97,14 @@ template <class V, class GetFn, class SetFn>
 std::unique_ptr<TweenTrack> nodeTrack(Scene& scene, int id, V to, GetFn get, SetFn set) {
   return std::make_unique<ValueTrack<V>>(
       std::nullopt,
-      [&scene, id, get]() -> std::optional<V> {
-        Node* n = scene.findById(id);
+      [node = NodeLookup(scene, id), get]() -> std::optional<V> {
+        Node* n = node.get();
         if (!n) return std::nullopt;
         return get(*n);
       },
       to,
-      [&scene, id, set](const V& v) {
-        Node* n = scene.findById(id);
+      [node = NodeLookup(scene, id), set](const V& v) {
+        Node* n = node.get();
         if (!n) return false;
         set(*n, v);
         return true;
