@@ -109,6 +109,17 @@ bool FarOffStraight(Vec3 ground, Vec3 centre, Vec3 right, Vec3 forward) {
   return along * along < limit && across * across < limit;
 }
 
+// Whole numbers next to a value within the cells' limit, where a cast
+// truncates exactly (toward zero); cheaper than the library's rounding.
+int FloorOf(float v) {
+  const int i = static_cast<int>(v);
+  return i - (static_cast<float>(i) > v);
+}
+int CeilOf(float v) {
+  const int i = static_cast<int>(v);
+  return i + (static_cast<float>(i) < v);
+}
+
 bool SameBits(Vec3 a, Vec3 b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -199,11 +210,24 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     Reach reach;
     uint32_t record = 0;
   };
-  // What the last scan read of a collider, while no node has moved or changed
-  // since: then it is what the collider looks like now, and a probe need not
-  // read the collider and its node again.
-  const Record* Fresh(const engine::Collider* c) const {
-    return UnchangedSinceScan() ? Find(c) : nullptr;
+
+  // No node has moved or changed since the last scan ended: then a record
+  // is what its collider looks like now, and a probe need not read the
+  // collider and its node again.
+  bool UnchangedSinceScan() const {
+    return !table_.empty() && scene_.transformStamp() == scanMoved_ &&
+           scene_.structureStamp() == scanChanged_;
+  }
+
+  // The last scan's record of a collider, or nullptr.
+  const Record* Find(const engine::Collider* c) const {
+    if (table_.empty()) return nullptr;
+    for (size_t i = Hash(c);; i = (i + 1) & (table_.size() - 1)) {
+      const int at = table_[i];
+      if (at < 0) return nullptr;
+      const Record& r = records_[static_cast<size_t>(at)];
+      if (r.look.collider == c) return &r;
+    }
   }
 
   // The bounds the last scan read for a collider that still looks the same,
@@ -230,10 +254,8 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     }
     if (everything_ + 1 >= scan_) return Calm::Unknown;
     if (!(std::fabs(x) < kLimit && std::fabs(z) < kLimit)) return Calm::Unknown;
-    const int x0 = static_cast<int>(std::floor(x + kCellSlack));
-    const int x1 = static_cast<int>(std::ceil(x - kCellSlack));
-    const int z0 = static_cast<int>(std::floor(z + kCellSlack));
-    const int z1 = static_cast<int>(std::ceil(z - kCellSlack));
+    const int x0 = FloorOf(x + kCellSlack), x1 = CeilOf(x - kCellSlack);
+    const int z0 = FloorOf(z + kCellSlack), z1 = CeilOf(z - kCellSlack);
     Calm calm = Calm::Quiet;
     for (int cz = std::min(z0, z1); cz <= std::max(z0, z1); ++cz)
       for (int cx = std::min(x0, x1); cx <= std::max(x0, x1); ++cx) {
@@ -355,23 +377,6 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     scanChanged_ = scene_.structureStamp();
   }
 
-  // No node has moved or changed since the last scan ended.
-  bool UnchangedSinceScan() const {
-    return !table_.empty() && scene_.transformStamp() == scanMoved_ &&
-           scene_.structureStamp() == scanChanged_;
-  }
-
-  // The last scan's record of a collider, or nullptr.
-  const Record* Find(const engine::Collider* c) const {
-    if (table_.empty()) return nullptr;
-    for (size_t i = Hash(c);; i = (i + 1) & (table_.size() - 1)) {
-      const int at = table_[i];
-      if (at < 0) return nullptr;
-      const Record& r = records_[static_cast<size_t>(at)];
-      if (r.look.collider == c) return &r;
-    }
-  }
-
   size_t Hash(const engine::Collider* c) const {
     const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(c));
     return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32) & (table_.size() - 1);
@@ -403,17 +408,8 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
       everything_ = scan_;  // not a place on any board
       return;
     }
-    // Within the limit a cast truncates exactly; it rounds toward zero.
-    auto ceil = [](float v) {
-      const int i = static_cast<int>(v);
-      return i + (static_cast<float>(i) < v);
-    };
-    auto floor = [](float v) {
-      const int i = static_cast<int>(v);
-      return i - (static_cast<float>(i) > v);
-    };
-    const int x0 = ceil(lox), x1 = floor(hix);
-    const int z0 = ceil(loz), z1 = floor(hiz);
+    const int x0 = CeilOf(lox), x1 = FloorOf(hix);
+    const int z0 = CeilOf(loz), z1 = FloorOf(hiz);
     if (x0 > x1 || z0 > z1) return;
     if (x0 < gridX_ || z0 < gridZ_ || x1 >= gridX_ + gridW_ || z1 >= gridZ_ + gridD_)
       Grow(x0, z0, x1, z1);
@@ -794,15 +790,25 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
   answer.back = -forward;
 
   previousHits_.swap(hits_);
-  hits_.resize(found_.size());
+  const size_t foundCount = found_.size();
+  hits_.resize(foundCount);
+  // Plain pointers and counts: the loop writes the hits, so the vectors'
+  // sizes would be read again on every turn.
+  engine::Collider* const* found = found_.data();
+  const ProbeHit* const last = previousHits_.data();
+  const size_t lastCount = previousHits_.size();
+  ProbeHit* const hits = hits_.data();
+  // A whole scene unchanged since the scan lets its records stand in for
+  // the colliders.
+  const bool fresh = watch && watch->UnchangedSinceScan();
   size_t next = 0;  // hits come in the world's slot order, mostly as last time
-  for (size_t k = 0; k < found_.size(); ++k) {
-    engine::Collider* collider = found_[k];
-    const NeighbourWatch::Record* seen = watch ? watch->Fresh(collider) : nullptr;
+  for (size_t k = 0; k < foundCount; ++k) {
+    engine::Collider* collider = found[k];
+    const NeighbourWatch::Record* seen = fresh ? watch->Find(collider) : nullptr;
     const ColliderLook look = seen ? seen->look : LookOf(*collider);
     const ProbeHit* before = nullptr;
-    for (size_t i = next; i < previousHits_.size(); ++i) {
-      const ProbeHit& h = previousHits_[i];
+    for (size_t i = next; i < lastCount; ++i) {
+      const ProbeHit& h = last[i];
       if (h.collider == collider && h.nodeId == look.nodeId) {
         if (h.version == look.version && h.boxCenter == look.a && h.boxSize == look.b) before = &h;
         next = i + 1;
@@ -811,7 +817,7 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
     }
     // Written in place: the hit is large, and a copy through the stack
     // stalls on every field.
-    ProbeHit& hit = hits_[k];
+    ProbeHit& hit = hits[k];
     hit.collider = collider;
     hit.nodeId = look.nodeId;
     hit.layer = look.layer;
