@@ -120,10 +120,6 @@ int CeilOf(float v) {
   return i + (static_cast<float>(i) < v);
 }
 
-bool SameBits(Vec3 a, Vec3 b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 bool SameCollider(const ColliderLook& x, const ColliderLook& y) {
   return x.collider == y.collider && x.nodeId == y.nodeId;
 }
@@ -722,7 +718,8 @@ bool BaseLiquidController::AnswerStands(const NeighbourWatch& watch) const {
   const Vec3 right = probePose_.right, forward = probePose_.forward;
   const float radius = proximityController->proximitySize;
   Vec3 stored;
-  // What the answer names still meets the probe, on the same side...
+  // What the answer names still meets the probe, on the same side (where on
+  // it does not matter)...
   std::array<const engine::Collider*, 8> named{};
   size_t namedCount = 0;
   for (const ProbeHit& h : hits_) {
@@ -733,7 +730,7 @@ bool BaseLiquidController::AnswerStands(const NeighbourWatch& watch) const {
     if (!r) return false;
     if (watch.Steady(*r)) continue;
     if (r->lagging || ClassifyHit(ground, r->bounds.center(), right, forward, stored) != h.index ||
-        !SameBits(stored, h.stored) || Meets(*h.collider, ground, radius) != 1)
+        Meets(*h.collider, ground, radius) != 1)
       return false;
   }
   // ...and nothing else that changed came to stand on a straight side.
@@ -786,6 +783,7 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
   // The answer is put together here first; the probe's lists are written
   // only when it differs from the last one, to the bit.
   Answer answer;
+  std::array<Vec3, Answer::kSides> directions{};
   answer.left = -right;
   answer.back = -forward;
 
@@ -848,7 +846,7 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
     }
     if (hit.index < 0) continue;
     const auto side = static_cast<size_t>(hit.index);
-    answer.directions[side] = hit.stored;
+    directions[side] = hit.stored;
     uint8_t& n = answer.count[side];
     if (n < Answer::kPerSide) {
       answer.layers[side][n] = look.layer;
@@ -865,7 +863,7 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
     list.clear();
   for (auto& list : probe.collisionInstanceIds)
     list.clear();
-  probe.directions.assign(answer.directions.begin(), answer.directions.end());
+  probe.directions.assign(directions.begin(), directions.end());
   probe.tempTransformLeft = answer.left;
   probe.tempTransformBack = answer.back;
   for (const ProbeHit& hit : hits_) {

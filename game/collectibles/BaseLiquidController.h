@@ -171,8 +171,10 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   // nor a neighbour it met has changed: the step would do the same again.
   bool StepWouldRepeat() const;
   void RememberSettledStep();
-  // The probe itself, with the same answer as ProximityController's; true
-  // when a watched probe's answer is the last one again, whatever moved.
+  // The probe itself, with the same answer as ProximityController's (a side
+  // taken keeps the direction of what was found there when it was last
+  // written); true when a watched probe's answer is the last one again,
+  // whatever moved.
   bool RunProbe(engine::PhysicsWorld& physics, const NeighbourWatch* watch);
   // Tells the watch that this liquid's colliders change outside its notice.
   void NoteChange();
@@ -190,11 +192,12 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   std::vector<engine::Collider*> found_;
   std::vector<ProbeHit> hits_, previousHits_;
   // A probe's answer in one block, compared to the bit: per straight side
-  // what stands there and in which direction, and the pose's back axes.
+  // what stands there, and the pose's back axes. The direction a side's
+  // last find lies in is left out: the liquid only asks whether a side is
+  // taken, so a neighbour that moves within its side changes nothing.
   struct Answer {
     static constexpr uint8_t kPerSide = 6;
     static constexpr size_t kSides = ProximityController::ARRAY_SIZE_SIMPLE_CHECK;
-    std::array<engine::Vec3, kSides> directions{};
     std::array<std::array<int32_t, kPerSide>, kSides> layers{}, ids{};
     std::array<uint8_t, kSides> count{};
     engine::Vec3 left, back;
@@ -202,7 +205,7 @@ class BaseLiquidController : public engine::Component, public FrameListener {
     uint32_t crowded = 0;
   };
   // Compared as bytes, so it must have no padding.
-  static_assert(sizeof(Answer) == sizeof(engine::Vec3) * (Answer::kSides + 2) +
+  static_assert(sizeof(Answer) == sizeof(engine::Vec3) * 2 +
                                       sizeof(int32_t) * 2 * Answer::kPerSide * Answer::kSides +
                                       Answer::kSides + sizeof(uint32_t));
   Answer answer_;

@@ -13,9 +13,9 @@ namespace tarsel::testing_water {
 namespace {
 
 // Settled water answers most physics steps from what it learnt before. Its
-// view of its four sides must still be what a fresh look finds, step after
-// step, while a block moves beside it: within its side, out of its reach,
-// off to another side.
+// view of its four sides (what stands on each, whether it is free) must
+// still be what a fresh look finds, step after step, while a block moves
+// beside it: within its side, out of its reach, off to another side.
 struct Path {
   std::string name;
   engine::Vec3 from, to;  // from the water's own place on the ground
@@ -56,7 +56,7 @@ TEST_P(SettledView, MatchesAFreshLookWhileABlockMoves) {
       const auto side = static_cast<size_t>(i);
       if (fresh.collisionInstanceIds[side] == held.collisionInstanceIds[side] &&
           fresh.collisionLayers[side] == held.collisionLayers[side] &&
-          fresh.directions[side] == held.directions[side])
+          fresh.IsDirectionAvailable(i) == held.IsDirectionAvailable(i))
         continue;
       std::ostringstream out;
       const engine::Vec3 p = stone->position();
