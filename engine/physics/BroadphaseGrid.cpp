@@ -1,7 +1,5 @@
 #include "engine/physics/BroadphaseGrid.h"
 
-#include "engine/physics/Lanes.h"
-
 namespace engine {
 
 void BroadphaseGrid::reset(float minX, float minZ, float maxX, float maxZ, float cellSize) {
@@ -188,11 +186,8 @@ void BroadphaseGrid::unlink(int id) {
   p = Placement{};
 }
 
-template <bool kSphere>
-size_t BroadphaseGrid::collect(Vec3 min, Vec3 max, Vec3 center, float radius, uint32_t layerMask,
-                               uint8_t skipFlags, uint8_t boxFlags, std::vector<int>& out) const {
+size_t BroadphaseGrid::markCells(Vec3 min, Vec3 max) const {
   uint64_t* bits = marks(marks_);
-  const size_t words = marks_.size();
   auto mark = [&](const Cell& cell) {
     const Chunk* chunks = pool_.data() + cell.offset;
     for (uint32_t i = 0; i < cell.count; ++i)
@@ -206,22 +201,24 @@ size_t BroadphaseGrid::collect(Vec3 min, Vec3 max, Vec3 center, float radius, ui
         mark(cells_[z * nx_ + x]);
     }
   }
+  return marks_.size();
+}
+
+size_t BroadphaseGrid::gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t skipFlags,
+                              std::vector<int>& out) const {
+  const size_t words = markCells(min, max);
+  uint64_t* bits = marks_.data();
   // Room for one more than all entries: every id is written before it is
   // known whether it stays.
-  if (out.size() <= entries_.size()) out.resize(entries_.size() + 1);
+  if (out.size() < idLimit()) out.resize(idLimit());
   int* dst = out.data();
   size_t n = 0;
   // The fourth lanes are zero on both sides, so they always pass.
   using namespace lanes;
   const F4 qLo{min.x, min.y, min.z, 0}, qHi{max.x, max.y, max.z, 0};
-  const F4 c{center.x, center.y, center.z, 0};
-  const float r2 = radius * radius;
   const Box* boxes = boxes_.data();
-  const Filter* filters = filters_.data();
-  // The layer mask and the flags to skip drop whole words of ids at once
-  // (nullptr: everything passes).
-  const bool filtered = layerMask != 0xffffffffu || skipFlags != 0 || layerless_ > 0;
-  const uint64_t* allowed = filtered ? passing(layerMask, skipFlags) : nullptr;
+  // The layer mask and the flags to skip drop whole words of ids at once.
+  const uint64_t* allowed = filterBits(layerMask, skipFlags);
   for (size_t w = 0; w < words; ++w) {
     uint64_t b = bits[w];
     if (!b) continue;
@@ -231,35 +228,11 @@ size_t BroadphaseGrid::collect(Vec3 min, Vec3 max, Vec3 center, float radius, ui
       const int id = static_cast<int>(w * 64) + std::countr_zero(b);
       const Box& box = boxes[id];
       const F4 lo = load(box.lo), hi = load(box.hi);
-      bool keep = lanes::bits(mask(lo <= qHi) & mask(qLo <= hi)) == 15;
-      int value = id;
-      if constexpr (kSphere) {
-        // A box is kept when the nearest point of its bounds lies in the
-        // sphere (summed as Vec3::sqrLength does); other shapes go to the
-        // owner as -1 - id.
-        const F4 d = lanes::min(lanes::max(c, lo), hi) - c;
-        const F4 d2 = d * d;
-        const bool whole = (filters[id].flags & boxFlags) != 0;
-        keep = keep & (!whole | ((d2[0] + d2[1]) + d2[2] <= r2));
-        value = whole ? id : -1 - id;
-      }
-      dst[n] = value;
-      n += keep;
+      dst[n] = id;
+      n += lanes::bits(mask(lo <= qHi) & mask(qLo <= hi)) == 15;
     }
   }
   return n;
-}
-
-size_t BroadphaseGrid::gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t skipFlags,
-                              std::vector<int>& out) const {
-  return collect<false>(min, max, {}, 0, layerMask, skipFlags, 0, out);
-}
-
-size_t BroadphaseGrid::gatherSphere(Vec3 center, float radius, uint32_t layerMask,
-                                    uint8_t skipFlags, uint8_t boxFlags,
-                                    std::vector<int>& out) const {
-  const Vec3 r{radius, radius, radius};
-  return collect<true>(center - r, center + r, center, radius, layerMask, skipFlags, boxFlags, out);
 }
 
 bool BroadphaseGrid::clipSlab(float o, float d, float lo, float hi, float& t0, float& t1) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/Vec3.h"
+#include "engine/physics/Lanes.h"
 
 namespace engine {
 
@@ -51,10 +52,14 @@ class BroadphaseGrid {
                 std::vector<int>& out) const;
   // The same for the box around a sphere, and then: entries that carry a bit
   // of boxFlags (the owner's mark for shapes that are their own bounds) are
-  // kept only when their bounds meet the sphere itself; the others are
-  // written as -1 - id, for the owner's exact test.
+  // kept when their bounds meet the sphere itself, the others when
+  // exact(id) says so. What is written for a kept id is values[id], straight
+  // into out, which needs room for idLimit() values.
+  template <class T, class Exact>
   size_t gatherSphere(Vec3 center, float radius, uint32_t layerMask, uint8_t skipFlags,
-                      uint8_t boxFlags, std::vector<int>& out) const;
+                      uint8_t boxFlags, const T* values, T* out, Exact&& exact) const;
+  // More than the number of ids a gather can write.
+  size_t idLimit() const { return entries_.size() + 1; }
 
   // Walks the cells along origin + dir·t for t in [0, maxDistance] (dir of
   // unit length) and calls visit(entry) once for each entry listed in them,
@@ -152,9 +157,15 @@ class BroadphaseGrid {
     });
     std::fill(seen_.begin(), seen_.end(), 0);
   }
-  template <bool kSphere>
-  size_t collect(Vec3 min, Vec3 max, Vec3 center, float radius, uint32_t layerMask,
-                 uint8_t skipFlags, uint8_t boxFlags, std::vector<int>& out) const;
+  // Sets in marks_ the bit of every id listed in the short list or in a cell
+  // the box meets; returns how many words of marks_ are in use. The gathers
+  // clear the words again as they read them.
+  size_t markCells(Vec3 min, Vec3 max) const;
+  // passing(), or nullptr when every entry passes.
+  const uint64_t* filterBits(uint32_t layerMask, uint8_t skipFlags) const {
+    const bool filtered = layerMask != 0xffffffffu || skipFlags != 0 || layerless_ > 0;
+    return filtered ? passing(layerMask, skipFlags) : nullptr;
+  }
   // A bit per id, all zero, sized for every id in use.
   uint64_t* marks(std::vector<uint64_t>& bits) const {
     const size_t words = entries_.size() / 64 + 1;
@@ -261,5 +272,49 @@ class BroadphaseGrid {
   // Scratch bits per id for gathers and ray walks.
   mutable std::vector<uint64_t> marks_, seen_;
 };
+
+template <class T, class Exact>
+size_t BroadphaseGrid::gatherSphere(Vec3 center, float radius, uint32_t layerMask,
+                                    uint8_t skipFlags, uint8_t boxFlags, const T* values, T* out,
+                                    Exact&& exact) const {
+  using namespace lanes;
+  const Vec3 r{radius, radius, radius};
+  const Vec3 min = center - r, max = center + r;
+  const size_t words = markCells(min, max);
+  uint64_t* bits = marks_.data();
+  size_t n = 0;
+  // The fourth lanes are zero on both sides, so they always pass.
+  const F4 qLo{min.x, min.y, min.z, 0}, qHi{max.x, max.y, max.z, 0};
+  const F4 c{center.x, center.y, center.z, 0};
+  const float r2 = radius * radius;
+  const Box* boxes = boxes_.data();
+  const Filter* filters = filters_.data();
+  // The layer mask and the flags to skip drop whole words of ids at once.
+  const uint64_t* allowed = filterBits(layerMask, skipFlags);
+  for (size_t w = 0; w < words; ++w) {
+    uint64_t b = bits[w];
+    if (!b) continue;
+    bits[w] = 0;
+    if (allowed) b &= allowed[w];
+    for (; b; b &= b - 1) {
+      const int id = static_cast<int>(w * 64) + std::countr_zero(b);
+      const Box& box = boxes[id];
+      const F4 lo = load(box.lo), hi = load(box.hi);
+      bool keep = lanes::bits(mask(lo <= qHi) & mask(qLo <= hi)) == 15;
+      if (filters[id].flags & boxFlags) {
+        // Kept when the nearest point of its bounds lies in the sphere
+        // (summed as Vec3::sqrLength does).
+        const F4 d = lanes::min(lanes::max(c, lo), hi) - c;
+        const F4 d2 = d * d;
+        keep = keep & ((d2[0] + d2[1]) + d2[2] <= r2);
+      } else if (keep) {
+        keep = exact(id);
+      }
+      out[n] = values[id];
+      n += keep;
+    }
+  }
+  return n;
+}
 
 }  // namespace engine

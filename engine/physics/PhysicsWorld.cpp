@@ -1116,32 +1116,20 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
   if (!finite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
   syncForQuery();
   const uint8_t skip = hitTriggers ? 0 : kTriggerFlag;
-  // In slot order and each id once; boxes along the world axes are settled
-  // by the grid, the other shapes come as -1 - slot for the test here.
-  const size_t count =
-      grid_.gatherSphere(center, radius, layerMask, skip, kAlignedBoxFlag, candidates_);
-  if (scratchColliders_.size() < count) scratchColliders_.resize(count);
+  if (scratchColliders_.size() < grid_.idLimit()) scratchColliders_.resize(grid_.idLimit());
   Collider** dst = scratchColliders_.data();
-  Collider* const* colliders = colliders_.data();
-  size_t kept = 0;
-  for (size_t k = 0; k < count; ++k) {
-    int id = candidates_[k];
-    bool hit = true;
-    if (id < 0) {
-      // The grid has checked the bounds against the sphere's box; what is
-      // left of shape::overlapsSphere is the shape itself.
-      id = -1 - id;
-      const WorldShape& w = shapes_[id];
-      if (w.sphere) {
-        const float r = radius + w.radius;
-        hit = (center - w.center).sqrLength() <= r * r;
-      } else {
-        hit = (shape::closestPoint(w, center) - center).sqrLength() <= radius * radius;
-      }
-    }
-    dst[kept] = colliders[id];
-    kept += hit;
-  }
+  // In slot order and each id once; boxes along the world axes are settled
+  // by the grid. It has checked the others' bounds against the sphere's box;
+  // what is left of shape::overlapsSphere is the shape itself.
+  const size_t kept = grid_.gatherSphere(
+      center, radius, layerMask, skip, kAlignedBoxFlag, colliders_.data(), dst, [&](int id) {
+        const WorldShape& w = shapes_[id];
+        if (w.sphere) {
+          const float r = radius + w.radius;
+          return (center - w.center).sqrLength() <= r * r;
+        }
+        return (shape::closestPoint(w, center) - center).sqrLength() <= radius * radius;
+      });
   out.assign(dst, dst + kept);
   return kept;
 }
