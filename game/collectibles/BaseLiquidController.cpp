@@ -83,16 +83,32 @@ ColliderLook LookOf(const engine::Collider& c) {
 // The straight direction of the pose in which something centred at `centre`
 // stands from `ground`, as the probe tells them apart, or -1 for none (its
 // own cell, a diagonal). `stored` gets the flattened direction, or zero.
+// The smallest squared length whose length (a float square root) is at
+// least `limit`: below it, and only there, the length is below the limit.
+// Comparing squares then gives the same answers without the root.
+template <class Limit>
+float SquaredLimit(Limit limit) {
+  float s = static_cast<float>(limit) * static_cast<float>(limit);
+  while (s > 0 && !(std::sqrt(s) < limit))
+    s = std::nextafter(s, 0.0f);
+  while (std::sqrt(s) < limit)
+    s = std::nextafter(s, std::numeric_limits<float>::infinity());
+  return s;
+}
+
+const float kInside = SquaredLimit(ProximityController::INTERNAL_COLLIDER_DISTANCE);
+const float kSame = SquaredLimit(ProximityController::DISTANCE_THRESHOLD);
+
 int ClassifyHit(Vec3 ground, Vec3 centre, Vec3 right, Vec3 forward, Vec3& stored) {
   stored = Vec3{};
   const Vec3 other{centre.x, 0, centre.z};
-  if (Vec3::distance(ground, other) < ProximityController::INTERNAL_COLLIDER_DISTANCE) return -1;
+  // Vec3::distance(ground, other) < INTERNAL_COLLIDER_DISTANCE
+  if ((ground - other).sqrLength() < kInside) return -1;
   const Vec3 d = (other - ground).normalized();
   stored = d;
-  // The probe's own test of one direction, ProximityController::IsOverlapping.
-  auto same = [](Vec3 a, Vec3 b) {
-    return Vec3::distance(a, b) < ProximityController::DISTANCE_THRESHOLD;
-  };
+  // The probe's own test of one direction, ProximityController::IsOverlapping:
+  // Vec3::distance(a, b) < DISTANCE_THRESHOLD.
+  auto same = [](Vec3 a, Vec3 b) { return (a - b).sqrLength() < kSame; };
   if (same(d, -right)) return ProximityController::INDEX_LEFT;
   if (same(d, right)) return ProximityController::INDEX_RIGHT;
   if (same(d, -forward)) return ProximityController::INDEX_BACK;
