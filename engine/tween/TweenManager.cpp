@@ -62,8 +62,12 @@ class ValueTrack : public TweenTrack {
   using Get = std::function<std::optional<V>()>;
   using Set = std::function<bool(const V&)>;  // false: the target is gone
 
-  ValueTrack(std::optional<V> from, Get get, V to, Set set)
-      : from_(from), get_(std::move(get)), to_(to), set_(std::move(set)) {}
+  ValueTrack(std::optional<V> from, Get get, V to, Set set, bool outsideCode)
+      : from_(from),
+        get_(std::move(get)),
+        to_(to),
+        set_(std::move(set)),
+        outsideCode_(outsideCode) {}
 
   bool begin() override {
     if (from_) {
@@ -81,12 +85,14 @@ class ValueTrack : public TweenTrack {
     return set_(t == 0 ? start_ : t == 1 ? end_ : interpolate(start_, end_, t));
   }
   void setRelative(bool relative) override { relative_ = relative; }
+  bool runsOutsideCode() const override { return outsideCode_; }
 
  private:
   std::optional<V> from_;
   Get get_;
   V to_;
   Set set_;
+  bool outsideCode_;
   V start_{}, end_{};
   bool relative_ = false;
 };
@@ -108,7 +114,8 @@ std::unique_ptr<TweenTrack> nodeTrack(Scene& scene, int id, V to, GetFn get, Set
         if (!n) return false;
         set(*n, v);
         return true;
-      });
+      },
+      false);
 }
 
 class RotateByTrack : public TweenTrack {
@@ -133,6 +140,7 @@ class RotateByTrack : public TweenTrack {
     }
     return true;
   }
+  bool runsOutsideCode() const override { return false; }
 
  private:
   Scene& scene_;
@@ -170,6 +178,7 @@ class JumpTrack : public TweenTrack {
     return true;
   }
   void setRelative(bool relative) override { relative_ = relative; }
+  bool runsOutsideCode() const override { return false; }
 
  private:
   Scene& scene_;
@@ -187,11 +196,13 @@ std::unique_ptr<TweenTrack> setterTrack(std::optional<V> from, std::function<V()
                                         std::function<void(V)> set) {
   typename ValueTrack<V>::Get readStart;
   if (get) readStart = [get = std::move(get)]() -> std::optional<V> { return get(); };
-  return std::make_unique<ValueTrack<V>>(from, std::move(readStart), to,
-                                         [set = std::move(set)](const V& v) {
-                                           if (set) set(v);
-                                           return true;
-                                         });
+  return std::make_unique<ValueTrack<V>>(
+      from, std::move(readStart), to,
+      [set = std::move(set)](const V& v) {
+        if (set) set(v);
+        return true;
+      },
+      true);
 }
 
 }  // namespace
@@ -364,9 +375,19 @@ void TweenManager::advance(float dt, float unscaledDt) {
   // Tweens added by callbacks wait for the next advance.
   const size_t count = tweens_.size();
   for (size_t i = 0; i < count; ++i) {
-    std::shared_ptr<Tween> t = tweens_[i];  // kept alive through its own callbacks
-    t->advance(t->unscaledTime ? unscaledDt : dt);
-    if (alive.expired()) return;
+    Tween* t = tweens_[i].get();
+    const float step = t->unscaledTime ? unscaledDt : dt;
+    if (t->onStart || t->onUpdate || t->onComplete || t->onRewind ||
+        (t->track && t->track->runsOutsideCode())) {
+      // Kept alive through its own callbacks, which may even end the manager.
+      std::shared_ptr<Tween> keep = tweens_[i];
+      t->advance(step);
+      if (alive.expired()) return;
+    } else {
+      // Without callbacks or outside setters nothing but the manager's own
+      // compaction, after this loop, lets go of it.
+      t->advance(step);
+    }
   }
   advancing_ = false;
   compact();

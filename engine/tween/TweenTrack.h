@@ -15,6 +15,9 @@ class TweenTrack {
   virtual bool apply(float t) = 0;
   // "to" is an offset from the start value rather than the end value.
   virtual void setRelative(bool /*relative*/) {}
+  // Reading or writing runs code given from outside (a setter), which may
+  // do anything, even end the tween's manager.
+  virtual bool runsOutsideCode() const { return true; }
 };
 
 }  // namespace engine

@@ -348,5 +348,24 @@ TEST_F(TweenManagerTest, DeletingTheManagerEndsItsHandles) {
   h.kill(true);  // harmless
 }
 
+// A setter or a callback may end the manager in the middle of an advance;
+// the advance stops there, and nothing it held is used after it went.
+TEST_F(TweenManagerTest, OutsideCodeMayEndTheManagerMidAdvance) {
+  for (const bool fromSetter : {true, false}) {
+    SCOPED_TRACE(fromSetter ? "setter" : "completion");
+    auto own = std::make_unique<TweenManager>(scene);
+    Node* other = scene.createNode("Other");
+    if (fromSetter) {
+      own->value(node, 0.0f, 1.0f, 1.0f, [&own](float) { own.reset(); });
+    } else {
+      own->move(*node, {1, 0, 0}, 0.01f).onComplete([&own] { own.reset(); });
+    }
+    own->move(*other, {5, 0, 0}, 1.0f);
+    own->advance(0.5f, 0.5f);
+    EXPECT_EQ(own, nullptr);
+    EXPECT_EQ(other->position(), Vec3{});  // the tween after it never ran
+  }
+}
+
 }  // namespace
 }  // namespace engine
