@@ -17,13 +17,6 @@ Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
          axisAngle(Vec3::forward(), zDeg);
 }
 
-Vec3 Quat::rotate(Vec3 v) const {
-  // v' = v + 2w(q×v) + 2q×(q×v), with q the vector part.
-  Vec3 q{x, y, z};
-  Vec3 t = Vec3::cross(q, v) * 2.0f;
-  return v + t * w + Vec3::cross(q, t);
-}
-
 Quat Quat::normalized() const {
   float len = std::sqrt(x * x + y * y + z * z + w * w);
   if (len < 1e-12f) return identity();

@@ -34,7 +34,13 @@ struct Quat {
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
   }
   Vec3 operator*(Vec3 v) const { return rotate(v); }
-  Vec3 rotate(Vec3 v) const;
+  // Inline: the transform code calls it in its hottest loops.
+  Vec3 rotate(Vec3 v) const {
+    // v' = v + 2w(q×v) + 2q×(q×v), with q the vector part.
+    const Vec3 q{x, y, z};
+    const Vec3 t = Vec3::cross(q, v) * 2.0f;
+    return v + t * w + Vec3::cross(q, t);
+  }
   Quat inverse() const { return {-x, -y, -z, w}; }
   Quat normalized() const;
   // Euler angles in degrees, each in [0, 360).
