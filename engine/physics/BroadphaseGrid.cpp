@@ -75,6 +75,10 @@ void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t 
       return;
     }
   }
+  relink(id, min, max, layerBit, flags);
+}
+
+void BroadphaseGrid::relink(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t flags) {
   if (id >= static_cast<int>(placements_.size())) {
     placements_.resize(static_cast<size_t>(id) + 1);
     entries_.resize(placements_.size());
@@ -131,10 +135,9 @@ const uint64_t* BroadphaseGrid::passing(uint32_t layerMask, uint8_t skipFlags) c
   // An entry that came without layer or flags leaves the version alone, so
   // the length is checked too.
   const size_t words = entries_.size() / 64 + 1;
+  const uint64_t key = (uint64_t{layerMask} << 8) | skipFlags;
   for (const Passing& p : passing_) {
-    if (p.version == filterVersion_ && p.layerMask == layerMask && p.skipFlags == skipFlags &&
-        p.bits.size() >= words)
-      return p.bits.data();
+    if (p.version == filterVersion_ && p.key == key && p.words >= words) return p.bits.data();
   }
   Passing& p = passing_[passingNext_];
   passingNext_ = (passingNext_ + 1) % kPassingKept;
@@ -144,8 +147,8 @@ const uint64_t* BroadphaseGrid::passing(uint32_t layerMask, uint8_t skipFlags) c
     const bool pass = (f.layerBit & layerMask) && !(f.flags & skipFlags);
     p.bits[id >> 6] |= uint64_t{pass} << (id & 63);
   }
-  p.layerMask = layerMask;
-  p.skipFlags = skipFlags;
+  p.key = key;
+  p.words = words;
   p.version = filterVersion_;
   return p.bits.data();
 }

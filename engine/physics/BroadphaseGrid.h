@@ -126,6 +126,9 @@ class BroadphaseGrid {
     return static_cast<int>(f);  // non-negative here, so truncation is floor
   }
   static bool clipSlab(float o, float d, float lo, float hi, float& t0, float& t1);
+  // set() for an entry that is new, changes cells or layer, or has none:
+  // kept apart so the common small move stays short.
+  [[gnu::noinline]] void relink(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t flags);
   void add(Cell& cell, int id);
   void erase(Cell& cell, int id);
   // Takes the id out of its cells and forgets its placement.
@@ -261,9 +264,9 @@ class BroadphaseGrid {
   // Moves on whenever an entry comes, goes or changes its layer or flags.
   uint64_t filterVersion_ = 1;
   struct Passing {
-    uint32_t layerMask = 0;
-    uint8_t skipFlags = 0;
+    uint64_t key = 0;      // layerMask << 8 | skipFlags
     uint64_t version = 0;  // 0: unused
+    size_t words = 0;      // bits.size(), read where a look-up needs it
     std::vector<uint64_t> bits;
   };
   static constexpr size_t kPassingKept = 4;
