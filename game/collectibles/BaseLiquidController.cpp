@@ -326,6 +326,11 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     changes_.clear();
     physics_->liveColliders(found_, SpreadLayerMask().value);
     liveCount_ = physics_->colliderCount();
+    if (ScanInPlace()) {
+      scanMoved_ = scene_.transformStamp();
+      scanChanged_ = scene_.structureStamp();
+      return;
+    }
     next_.clear();
     next_.reserve(found_.size());
     // Both lists follow the world's slot order, so a walk side by side pairs
@@ -354,22 +359,8 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
         was = &before.bounds;
         lagging = before.changed + 1 != scan_ || before.look.layer != look.layer;
       }
-      // Reading the bounds leaves the node's transform clean, so its next
-      // change bumps the version again.
-      next_.push_back({look, c->bounds(), scan_, lagging});
-      Record& now = next_.back();
-      now.look.version = c->node()->transformVersion();
-      // Where it was and where it is, as one box: cells between are marked
-      // as well, which is only careful.
-      engine::Bounds both = now.bounds;
-      if (was) {
-        both.min = {std::min(both.min.x, was->min.x), std::min(both.min.y, was->min.y),
-                    std::min(both.min.z, was->min.z)};
-        both.max = {std::max(both.max.x, was->max.x), std::max(both.max.y, was->max.y),
-                    std::max(both.max.z, was->max.z)};
-      }
-      MarkListed(both);
-      changes_.push_back(ChangeOf(next_, next_.size() - 1));
+      next_.emplace_back();
+      Renew(next_, next_.size() - 1, *c, look, lagging, was);
     }
     for (; old < records_.size(); ++old)
       MarkListed(records_[old].bounds);
@@ -387,6 +378,56 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     }
     scanMoved_ = scene_.transformStamp();
     scanChanged_ = scene_.structureStamp();
+  }
+
+  // The common scan: the same colliders in the same slots as last time, so
+  // the records are brought up to date where they are and their table still
+  // holds. False, having changed nothing, when the list is not the same.
+  bool ScanInPlace() {
+    if (found_.size() != records_.size() || records_.empty()) return false;
+    for (size_t k = 0; k < found_.size(); ++k)
+      if (found_[k] != records_[k].look.collider) return false;
+    for (size_t k = 0; k < found_.size(); ++k) {
+      const engine::Collider& c = *found_[k];
+      const ColliderLook look = LookOf(c);
+      Record& r = records_[k];
+      if (SameLook(r.look, look)) {
+        if (r.changed + 1 == scan_) changes_.push_back(ChangeOf(records_, k));
+        continue;
+      }
+      if (!SameCollider(r.look, look)) {
+        // Another node's collider at the old one's address: the old one is
+        // gone and this one new.
+        MarkListed(r.bounds);
+        Renew(records_, k, c, look, true, nullptr);
+        continue;
+      }
+      const engine::Bounds was = r.bounds;
+      Renew(records_, k, c, look, r.changed + 1 != scan_ || r.look.layer != look.layer, &was);
+    }
+    return true;
+  }
+
+  // Writes the record at `i` for a collider new or changed in this scan, and
+  // lists and marks the change.
+  void Renew(std::vector<Record>& list, size_t i, const engine::Collider& c,
+             const ColliderLook& look, bool lagging, const engine::Bounds* was) {
+    Record& now = list[i];
+    // Reading the bounds leaves the node's transform clean, so its next
+    // change bumps the version again.
+    now = {look, c.bounds(), scan_, lagging};
+    now.look.version = c.node()->transformVersion();
+    // Where it was and where it is, as one box: cells between are marked
+    // as well, which is only careful.
+    engine::Bounds both = now.bounds;
+    if (was) {
+      both.min = {std::min(both.min.x, was->min.x), std::min(both.min.y, was->min.y),
+                  std::min(both.min.z, was->min.z)};
+      both.max = {std::max(both.max.x, was->max.x), std::max(both.max.y, was->max.y),
+                  std::max(both.max.z, was->max.z)};
+    }
+    MarkListed(both);
+    changes_.push_back(ChangeOf(list, i));
   }
 
   size_t Hash(const engine::Collider* c) const {
