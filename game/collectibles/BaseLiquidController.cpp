@@ -1108,7 +1108,8 @@ void BaseLiquidController::OnCollideWithOtherLiquid() {
 
 void BaseLiquidController::onLateUpdate() {
   if (liquidFlowHelper) liquidFlowHelper->OnLateUpdate();
-  if (colorShiftHelper) {
+  // Only a fade in progress needs the frame time.
+  if (colorShiftHelper && colorShiftHelper->IsFading()) {
     const auto* clock = node() ? scene().service<engine::Clock>() : nullptr;
     colorShiftHelper->OnLateUpdate(clock ? clock->deltaTime() : 0.0f);
   }
