@@ -55,7 +55,10 @@ void BroadphaseGrid::erase(Cell& cell, int id) {
   while (chunks[i].word != word)  // the caller knows the id is there
     ++i;
   chunks[i].bits &= ~(uint64_t{1} << (id & 63));
-  if (!chunks[i].bits) chunks[i] = chunks[--cell.count];
+  if (!chunks[i].bits) {
+    chunks[i] = chunks[--cell.count];
+    chunks[cell.count] = Chunk{};  // the run's spare room stays zero
+  }
 }
 
 void BroadphaseGrid::set(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t flags) {
@@ -191,10 +194,16 @@ void BroadphaseGrid::unlink(int id) {
 
 size_t BroadphaseGrid::markCells(Vec3 min, Vec3 max) const {
   uint64_t* bits = marks(marks_);
+  // The whole run, spare room included: its chunks are zero, and a loop of
+  // the same length for most cells keeps the branches predictable.
   auto mark = [&](const Cell& cell) {
     const Chunk* chunks = pool_.data() + cell.offset;
-    for (uint32_t i = 0; i < cell.count; ++i)
+    for (uint32_t i = 0; i < cell.capacity; i += 4) {
       bits[chunks[i].word] |= chunks[i].bits;
+      bits[chunks[i + 1].word] |= chunks[i + 1].bits;
+      bits[chunks[i + 2].word] |= chunks[i + 2].bits;
+      bits[chunks[i + 3].word] |= chunks[i + 3].bits;
+    }
   };
   mark(always_);
   int x0 = 0, z0 = 0, x1 = -1, z1 = -1;

@@ -91,7 +91,9 @@ class BroadphaseGrid {
     uint32_t word;
   };
   // A run of chunks in the pool, each for a different word, and heights
-  // that hold every entry the cell has listed (they only ever widen).
+  // that hold every entry the cell has listed (they only ever widen). The
+  // capacity is 0 or 4 times a power of two, and the chunks past the count
+  // are zero (no bits, word 0).
   struct Cell {
     uint32_t offset = 0, count = 0, capacity = 0;
     float minY = std::numeric_limits<float>::infinity();
