@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Lanes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
@@ -1011,35 +1012,54 @@ bool PhysicsWorld::validRay(Vec3& origin, Vec3& dir, float maxDistance) const {
   return true;
 }
 
-bool PhysicsWorld::rayHits(const BroadphaseGrid::Entry& e, Vec3 o, Vec3 d, Vec3 inv,
-                           float maxDistance, float& distance, Vec3& normal) const {
-  // Slabs of the bounds first: exact for boxes along the world axes, a cheap
-  // rejection for the rest.
-  float tMin = -std::numeric_limits<float>::infinity();
-  float tMax = std::numeric_limits<float>::infinity();
-  int axis = -1;
-  const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, is[3] = {inv.x, inv.y, inv.z};
-  const float lo[3] = {e.min.x, e.min.y, e.min.z}, hi[3] = {e.max.x, e.max.y, e.max.z};
-  for (int k = 0; k < 3; ++k) {
-    if (ds[k] == 0) {
-      if (os[k] < lo[k] || os[k] > hi[k]) return false;
-      continue;
-    }
-    float t1 = (lo[k] - os[k]) * is[k], t2 = (hi[k] - os[k]) * is[k];
-    if (t1 > t2) std::swap(t1, t2);
-    if (t1 > tMin) {
-      tMin = t1;
-      axis = k;
-    }
-    tMax = std::min(tMax, t2);
+// A ray as the slab tests take it, worked out once per query.
+struct PhysicsWorld::RayLanes {
+  Vec3 origin, dir;
+  lanes::F4 origins, inverses;
+  lanes::U4 flat;  // axes the ray runs along, which have no slab
+  RayLanes(Vec3 o, Vec3 d) : origin(o), dir(d) {
+    using namespace lanes;
+    origins = F4{o.x, o.y, o.z, 0};
+    inverses = F4{1 / d.x, 1 / d.y, 1 / d.z, 0};
+    flat = mask(F4{d.x, d.y, d.z, 1} == splat(0.0f));
   }
-  if (tMin > tMax || tMax < 0 || tMin > maxDistance) return false;
+};
+
+bool PhysicsWorld::rayHits(const BroadphaseGrid::Entry& e, const RayLanes& ray, float maxDistance,
+                           float& distance, Vec3& normal) const {
+  // Slabs of the bounds first: exact for boxes along the world axes, a cheap
+  // rejection for the rest. The three axes are worked out side by side and
+  // then taken in order, x first, with the comparisons a loop over them
+  // would make, so that nothing branches on the data but the answer.
+  using namespace lanes;
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const F4 os = ray.origins, is = ray.inverses;
+  const U4 flat = ray.flat;
+  const F4 lo{e.min.x, e.min.y, e.min.z, 0}, hi{e.max.x, e.max.y, e.max.z, 0};
+  // Along an axis without a slab the ray must lie between the sides.
+  if (lanes::bits(flat & (mask(os < lo) | mask(os > hi)))) return false;
+  const F4 t1 = (lo - os) * is, t2 = (hi - os) * is;
+  const U4 swapped = mask(t1 > t2);
+  // An axis without a slab can neither raise the entry time nor lower the
+  // exit time.
+  const F4 enter = select(flat, splat(-kInf), select(swapped, t2, t1));
+  const F4 leave = select(flat, splat(kInf), select(swapped, t1, t2));
+  float tMin = -kInf;
+  int axis = -1;
+  for (int k = 0; k < 3; ++k) {
+    const bool later = enter[k] > tMin;
+    tMin = later ? enter[k] : tMin;
+    axis = later ? k : axis;
+  }
+  const float tMax = std::min(std::min(std::min(kInf, leave[0]), leave[1]), leave[2]);
+  if ((tMin > tMax) | (tMax < 0) | (tMin > maxDistance)) return false;
   if (!(e.flags & kAlignedBoxFlag)) {
-    return shape::raycast(shapes_[e.id], o, d, maxDistance, distance, normal);
+    return shape::raycast(shapes_[e.id], ray.origin, ray.dir, maxDistance, distance, normal);
   }
   if (tMin < 0 || axis < 0) return false;  // starts inside
   distance = tMin;
   normal = Vec3{};
+  const float ds[3] = {ray.dir.x, ray.dir.y, ray.dir.z};
   (axis == 0 ? normal.x : axis == 1 ? normal.y : normal.z) = ds[axis] > 0 ? -1.0f : 1.0f;
   return true;
 }
@@ -1053,7 +1073,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float max
                                                 uint32_t layerMask, bool hitTriggers) {
   if (!validRay(origin, dir, maxDistance)) return std::nullopt;
   syncForQuery();
-  const Vec3 inv{1 / dir.x, 1 / dir.y, 1 / dir.z};
+  const RayLanes ray(origin, dir);
   const uint8_t skip = hitTriggers ? 0 : kTriggerFlag;
   float best = maxDistance;
   int bestSlot = -1;
@@ -1061,7 +1081,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float max
   grid_.raycast(origin, dir, maxDistance, layerMask, skip, [&](const BroadphaseGrid::Entry& e) {
     float t;
     Vec3 n;
-    if (!rayHits(e, origin, dir, inv, best, t, n)) return best;
+    if (!rayHits(e, ray, best, t, n)) return best;
     if (bestSlot < 0 || t < best || e.id < bestSlot) {
       best = t;
       bestSlot = e.id;
@@ -1078,7 +1098,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float ma
   std::vector<RaycastHit> hits;
   if (!validRay(origin, dir, maxDistance)) return hits;
   syncForQuery();
-  const Vec3 inv{1 / dir.x, 1 / dir.y, 1 / dir.z};
+  const RayLanes ray(origin, dir);
   const uint8_t skip = hitTriggers ? 0 : kTriggerFlag;
   struct Found {
     float t;
@@ -1089,7 +1109,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float ma
   grid_.raycast(origin, dir, maxDistance, layerMask, skip, [&](const BroadphaseGrid::Entry& e) {
     float t;
     Vec3 n;
-    if (rayHits(e, origin, dir, inv, maxDistance, t, n)) {
+    if (rayHits(e, ray, maxDistance, t, n)) {
       found.push_back({t, e.id, n});
     }
     return std::numeric_limits<float>::infinity();

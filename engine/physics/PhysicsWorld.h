@@ -230,8 +230,9 @@ class PhysicsWorld {
   bool stillAttached(Node* receiver, const Receiving& r) const;
   Behaviour* asBehaviour(Component* c);
   bool validRay(Vec3& origin, Vec3& dir, float maxDistance) const;
-  bool rayHits(const BroadphaseGrid::Entry& e, Vec3 origin, Vec3 dir, Vec3 invDir,
-               float maxDistance, float& distance, Vec3& normal) const;
+  struct RayLanes;
+  bool rayHits(const BroadphaseGrid::Entry& e, const RayLanes& ray, float maxDistance,
+               float& distance, Vec3& normal) const;
   void endPair(int a, int b);
   RaycastHit makeHit(int s, Vec3 origin, Vec3 dir, float distance, Vec3 normal) const;
 
