@@ -38,7 +38,9 @@ int keyHigh(uint64_t key) {
   return static_cast<int>(key & 0xffffffffu);
 }
 bool finite(Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  // x - x is 0 for a finite x and NaN for the rest, so one compare answers
+  // for all three without a branch per component.
+  return (v.x - v.x) + (v.y - v.y) + (v.z - v.z) == 0;
 }
 bool validLayer(int layer) {
   return layer >= 0 && layer < 32;

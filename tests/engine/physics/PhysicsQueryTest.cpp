@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -118,6 +119,34 @@ TEST_F(PhysicsQueryTest, LayerMasksAndTriggersFilterRays) {
   EXPECT_NEAR(all[1].distance, 3.5f, 1e-4f);
   EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0})) << "a zero direction hits nothing";
   EXPECT_FALSE(world.raycast({0, 0, 0}, {NAN, 0, 0}));
+}
+
+// Any component that is not a finite number, in any place, makes a query
+// find nothing and a collider moved there meet nothing, until it comes back.
+TEST_F(PhysicsQueryTest, NonFiniteQueriesAndPlacesMeetNothing) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  Node* moved = box("Moved", {0, 0, 0});
+  listen(box("Other", {1, 0, 0}));  // touching Moved
+  step();
+  take();
+  const Vec3 bad[] = {{NAN, 0, 0}, {0, kInf, 0}, {0, 0, -kInf}, {1e30f, -kInf, NAN}};
+  for (Vec3 v : bad) {
+    EXPECT_FALSE(world.raycast(v, {1, 0, 0})) << v;
+    EXPECT_TRUE(world.overlapSphere(v, 1).empty()) << v;
+    moved->setPosition(v);
+    step();
+    EXPECT_FALSE(world.raycast({-5, 0, 0}, {1, 0, 0}, 4.8f)) << v;
+    EXPECT_EQ(world.overlapSphere({0, 0, 0}, 0.2f).size(), 0u) << v;
+    EXPECT_EQ(world.contactCount(), 0u) << v;
+    moved->setPosition({0, 0, 0});
+    step();
+    EXPECT_EQ(world.overlapSphere({0, 0, 0}, 0.2f).size(), 1u) << v;
+    EXPECT_EQ(world.contactCount(), 1u) << v;
+  }
+  EXPECT_EQ(take(),
+            (Calls{"Other:end:Other>Moved", "Other:begin:Other>Moved", "Other:end:Other>Moved",
+                   "Other:begin:Other>Moved", "Other:end:Other>Moved", "Other:begin:Other>Moved",
+                   "Other:end:Other>Moved", "Other:begin:Other>Moved"}));
 }
 
 TEST_F(PhysicsQueryTest, OverlapSphereAndClosestPoint) {
