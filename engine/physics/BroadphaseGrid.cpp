@@ -133,15 +133,9 @@ void BroadphaseGrid::setFilter(int id, uint32_t layerBit, uint8_t flags) {
   ++filterVersion_;
 }
 
-const uint64_t* BroadphaseGrid::passing(uint32_t layerMask, uint8_t skipFlags) const {
-  if (layerMask == 0xffffffffu && skipFlags == 0 && layerless_ == 0) return nullptr;  // all pass
-  // An entry that came without layer or flags leaves the version alone, so
-  // the length is checked too.
+const uint64_t* BroadphaseGrid::renewPassing(uint32_t layerMask, uint8_t skipFlags) const {
   const size_t words = entries_.size() / 64 + 1;
   const uint64_t key = (uint64_t{layerMask} << 8) | skipFlags;
-  for (const Passing& p : passing_) {
-    if (p.version == filterVersion_ && p.key == key && p.words >= words) return p.bits.data();
-  }
   Passing& p = passing_[passingNext_];
   passingNext_ = (passingNext_ + 1) % kPassingKept;
   p.bits.assign(words, 0);

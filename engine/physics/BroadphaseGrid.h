@@ -138,7 +138,20 @@ class BroadphaseGrid {
   // A bit per id for the entries that carry a bit of layerMask and none of
   // skipFlags. Rays ask with few different filters, and the entries' layers
   // and flags change seldom, so the last few answers are kept until then.
-  const uint64_t* passing(uint32_t layerMask, uint8_t skipFlags) const;
+  const uint64_t* passing(uint32_t layerMask, uint8_t skipFlags) const {
+    if (layerMask == 0xffffffffu && skipFlags == 0 && layerless_ == 0) return nullptr;  // all pass
+    // An entry that came without layer or flags leaves the version alone, so
+    // the length is checked too.
+    const size_t words = entries_.size() / 64 + 1;
+    const uint64_t key = (uint64_t{layerMask} << 8) | skipFlags;
+    for (const Passing& p : passing_) {
+      if ((p.version == filterVersion_) & (p.key == key) & (p.words >= words)) return p.bits.data();
+    }
+    return renewPassing(layerMask, skipFlags);
+  }
+  // Works out the bits for a filter none of the kept ones fits, in place of
+  // the oldest.
+  const uint64_t* renewPassing(uint32_t layerMask, uint8_t skipFlags) const;
   void setFilter(int id, uint32_t layerBit, uint8_t flags);
   // Widens the heights of the entry's cells when its new ones reach past
   // those it had.
