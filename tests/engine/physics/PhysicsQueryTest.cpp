@@ -74,6 +74,46 @@ INSTANTIATE_TEST_SUITE_P(Turned, RayTable,
                                      kOblique,
                                      5}));
 
+// Boxes along the world axes are answered from their bounds: the face, the
+// normal's sign and, where a ray meets an edge, the x face before the z face.
+INSTANTIATE_TEST_SUITE_P(
+    Unturned, RayTable,
+    testing::Values(
+        RayCase{"from -x",
+                {},
+                {1, 1, 1},
+                {-5, 0.3f, -0.2f},
+                {1, 0, 0},
+                {-1, 0.3f, -0.2f},
+                {-1, 0, 0},
+                4},
+        RayCase{"from above, stretched",
+                {},
+                {1, 2, 1},
+                {0.5f, 5, 0.5f},
+                {0, -1, 0},
+                {0.5f, 2, 0.5f},
+                {0, 1, 0},
+                3},
+        RayCase{
+            "from +z", {}, {1, 1, 1}, {0.2f, -0.4f, 6}, {0, 0, -1}, {0.2f, -0.4f, 1}, {0, 0, 1}, 5},
+        RayCase{"onto an edge",
+                {},
+                {1, 1, 1},
+                {-5, 0, -5},
+                {1, 0, 1},
+                {-1, 0, -1},
+                {-1, 0, 0},
+                4 * std::sqrt(2.0f)},
+        RayCase{"quarter turn, stretched",
+                Quat::euler(0, 90, 0),
+                {3, 1, 1},
+                {0, 0, -5},
+                {0, 0, 1},
+                {0, 0, -3},
+                {0, 0, -1},
+                2}));
+
 TEST_F(PhysicsQueryTest, RayStartingInsideIgnoresThatColliderOnly) {
   box("Start", {});
   Node* behind = box("Behind", {3, 0, 0});
