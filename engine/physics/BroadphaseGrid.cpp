@@ -213,32 +213,17 @@ size_t BroadphaseGrid::markCells(Vec3 min, Vec3 max) const {
 size_t BroadphaseGrid::gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t skipFlags,
                               std::vector<int>& out) const {
   const size_t words = markCells(min, max);
-  uint64_t* bits = marks_.data();
   // Room for one more than all entries: every id is written before it is
   // known whether it stays.
   if (out.size() < idLimit()) out.resize(idLimit());
   int* dst = out.data();
-  size_t n = 0;
   // The fourth lanes are zero on both sides, so they always pass.
   using namespace lanes;
   const F4 qLo{min.x, min.y, min.z, 0}, qHi{max.x, max.y, max.z, 0};
-  const Box* boxes = boxes_.data();
-  // The layer mask and the flags to skip drop whole words of ids at once.
-  const uint64_t* allowed = filterBits(layerMask, skipFlags);
-  for (size_t w = 0; w < words; ++w) {
-    uint64_t b = bits[w];
-    if (!b) continue;
-    bits[w] = 0;
-    if (allowed) b &= allowed[w];
-    for (; b; b &= b - 1) {
-      const int id = static_cast<int>(w * 64) + std::countr_zero(b);
-      const Box& box = boxes[id];
-      const F4 lo = load(box.lo), hi = load(box.hi);
-      dst[n] = id;
-      n += lanes::bits(mask(lo <= qHi) & mask(qLo <= hi)) == 15;
-    }
-  }
-  return n;
+  return walkMarked(words, layerMask, skipFlags, [&](int id, F4 lo, F4 hi, size_t n) {
+    dst[n] = id;
+    return n + (lanes::bits(mask(lo <= qHi) & mask(qLo <= hi)) == 15);
+  });
 }
 
 bool BroadphaseGrid::clipSlab(float o, float d, float lo, float hi, float& t0, float& t1) {

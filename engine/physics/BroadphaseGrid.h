@@ -289,6 +289,30 @@ class BroadphaseGrid {
   mutable size_t passingNext_ = 0;
   // Scratch bits per id for gathers and ray walks.
   mutable std::vector<uint64_t> marks_, seen_;
+
+  // Walks the ids markCells marked, clearing the marks, less the whole words
+  // of ids the layer mask and the flags to skip drop. visit(id, lo, hi, n)
+  // gets each with its box and the count kept so far and returns the new
+  // count, so a caller can write every id and keep it without a branch.
+  template <class Visit>
+  size_t walkMarked(size_t words, uint32_t layerMask, uint8_t skipFlags, Visit&& visit) const {
+    uint64_t* bits = marks_.data();
+    const Box* boxes = boxes_.data();
+    const uint64_t* allowed = filterBits(layerMask, skipFlags);
+    size_t n = 0;
+    for (size_t w = 0; w < words; ++w) {
+      uint64_t b = bits[w];
+      if (!b) continue;
+      bits[w] = 0;
+      if (allowed) b &= allowed[w];
+      for (; b; b &= b - 1) {
+        const int id = static_cast<int>(w * 64) + std::countr_zero(b);
+        const Box& box = boxes[id];
+        n = visit(id, lanes::load(box.lo), lanes::load(box.hi), n);
+      }
+    }
+    return n;
+  }
 };
 
 template <class T, class Exact>
@@ -299,40 +323,25 @@ size_t BroadphaseGrid::gatherSphere(Vec3 center, float radius, uint32_t layerMas
   const Vec3 r{radius, radius, radius};
   const Vec3 min = center - r, max = center + r;
   const size_t words = markCells(min, max);
-  uint64_t* bits = marks_.data();
-  size_t n = 0;
   // The fourth lanes are zero on both sides, so they always pass.
   const F4 qLo{min.x, min.y, min.z, 0}, qHi{max.x, max.y, max.z, 0};
   const F4 c{center.x, center.y, center.z, 0};
   const float r2 = radius * radius;
-  const Box* boxes = boxes_.data();
   const Filter* filters = filters_.data();
-  // The layer mask and the flags to skip drop whole words of ids at once.
-  const uint64_t* allowed = filterBits(layerMask, skipFlags);
-  for (size_t w = 0; w < words; ++w) {
-    uint64_t b = bits[w];
-    if (!b) continue;
-    bits[w] = 0;
-    if (allowed) b &= allowed[w];
-    for (; b; b &= b - 1) {
-      const int id = static_cast<int>(w * 64) + std::countr_zero(b);
-      const Box& box = boxes[id];
-      const F4 lo = load(box.lo), hi = load(box.hi);
-      bool keep = lanes::bits(mask(lo <= qHi) & mask(qLo <= hi)) == 15;
-      if (filters[id].flags & boxFlags) {
-        // Kept when the nearest point of its bounds lies in the sphere
-        // (summed as Vec3::sqrLength does).
-        const F4 d = lanes::min(lanes::max(c, lo), hi) - c;
-        const F4 d2 = d * d;
-        keep = keep & ((d2[0] + d2[1]) + d2[2] <= r2);
-      } else if (keep) {
-        keep = exact(id);
-      }
-      out[n] = values[id];
-      n += keep;
+  return walkMarked(words, layerMask, skipFlags, [&](int id, F4 lo, F4 hi, size_t n) {
+    bool keep = lanes::bits(mask(lo <= qHi) & mask(qLo <= hi)) == 15;
+    if (filters[id].flags & boxFlags) {
+      // Kept when the nearest point of its bounds lies in the sphere
+      // (summed as Vec3::sqrLength does).
+      const F4 d = lanes::min(lanes::max(c, lo), hi) - c;
+      const F4 d2 = d * d;
+      keep = keep & ((d2[0] + d2[1]) + d2[2] <= r2);
+    } else if (keep) {
+      keep = exact(id);
     }
-  }
-  return n;
+    out[n] = values[id];
+    return n + keep;
+  });
 }
 
 }  // namespace engine
