@@ -80,9 +80,6 @@ ColliderLook LookOf(const engine::Collider& c) {
   return look;
 }
 
-// The straight direction of the pose in which something centred at `centre`
-// stands from `ground`, as the probe tells them apart, or -1 for none (its
-// own cell, a diagonal). `stored` gets the flattened direction, or zero.
 // The smallest squared length whose length (a float square root) is at
 // least `limit`: below it, and only there, the length is below the limit.
 // Comparing squares then gives the same answers without the root.
@@ -99,8 +96,17 @@ float SquaredLimit(Limit limit) {
 const float kInside = SquaredLimit(ProximityController::INTERNAL_COLLIDER_DISTANCE);
 const float kSame = SquaredLimit(ProximityController::DISTANCE_THRESHOLD);
 
-int ClassifyHit(Vec3 ground, Vec3 centre, Vec3 right, Vec3 forward, Vec3& stored) {
-  stored = Vec3{};
+// Plainly off every straight side, by a margin no rounding in the direction
+// test could bridge: that takes a side only within about 4 degrees of it.
+bool FarOffStraight(Vec3 ground, Vec3 centre, Vec3 right, Vec3 forward) {
+  const Vec3 d{centre.x - ground.x, 0, centre.z - ground.z};
+  const float along = Vec3::dot(d, right), across = Vec3::dot(d, forward);
+  const float limit = 0.98f * d.sqrLength();  // cos² of about 8 degrees
+  return along * along < limit && across * across < limit;
+}
+
+// The direction test of something not plainly off every side.
+int ClassifyNearSide(Vec3 ground, Vec3 centre, Vec3 right, Vec3 forward, Vec3& stored) {
   const Vec3 other{centre.x, 0, centre.z};
   // Vec3::distance(ground, other) < INTERNAL_COLLIDER_DISTANCE
   if ((ground - other).sqrLength() < kInside) return -1;
@@ -116,13 +122,15 @@ int ClassifyHit(Vec3 ground, Vec3 centre, Vec3 right, Vec3 forward, Vec3& stored
   return -1;
 }
 
-// Plainly off every straight side, by a margin no rounding in ClassifyHit
-// could bridge: that takes a side only within about 4 degrees of it.
-bool FarOffStraight(Vec3 ground, Vec3 centre, Vec3 right, Vec3 forward) {
-  const Vec3 d{centre.x - ground.x, 0, centre.z - ground.z};
-  const float along = Vec3::dot(d, right), across = Vec3::dot(d, forward);
-  const float limit = 0.98f * d.sqrLength();  // cos² of about 8 degrees
-  return along * along < limit && across * across < limit;
+// The straight direction of the pose in which something centred at `centre`
+// stands from `ground`, as the probe tells them apart, or -1 for none (its
+// own cell, a diagonal). `stored` gets the flattened direction, or zero; it
+// is only read for a side. Most finds are plainly off every side, which the
+// cheap test settles here.
+inline int ClassifyHit(Vec3 ground, Vec3 centre, Vec3 right, Vec3 forward, Vec3& stored) {
+  stored = Vec3{};
+  if (FarOffStraight(ground, centre, right, forward)) return -1;
+  return ClassifyNearSide(ground, centre, right, forward, stored);
 }
 
 // Whole numbers next to a value within the cells' limit, where a cast
@@ -343,24 +351,15 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
       while (at < records_.size() && at < old + kLookAhead &&
              !SameCollider(records_[at].look, look))
         ++at;
-      // A collider new to the list, or changed now but not in the last scan,
-      // is no mover the world polls on every query.
-      bool lagging = true;
-      const engine::Bounds* was = nullptr;
       if (at < records_.size() && SameCollider(records_[at].look, look)) {
         for (; old < at; ++old)
           MarkListed(records_[old].bounds);
-        const Record& before = records_[old++];
-        if (SameLook(before.look, look)) {
-          next_.push_back(before);
-          if (before.changed + 1 == scan_) changes_.push_back(ChangeOf(next_, next_.size() - 1));
-          continue;
-        }
-        was = &before.bounds;
-        lagging = before.changed + 1 != scan_ || before.look.layer != look.layer;
+        next_.push_back(records_[old++]);
+        Refresh(next_, next_.size() - 1, *c, look);
+        continue;
       }
       next_.emplace_back();
-      Renew(next_, next_.size() - 1, *c, look, lagging, was);
+      Renew(next_, next_.size() - 1, *c, look, true, nullptr);
     }
     for (; old < records_.size(); ++old)
       MarkListed(records_[old].bounds);
@@ -387,25 +386,32 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     if (found_.size() != records_.size() || records_.empty()) return false;
     for (size_t k = 0; k < found_.size(); ++k)
       if (found_[k] != records_[k].look.collider) return false;
-    for (size_t k = 0; k < found_.size(); ++k) {
-      const engine::Collider& c = *found_[k];
-      const ColliderLook look = LookOf(c);
-      Record& r = records_[k];
-      if (SameLook(r.look, look)) {
-        if (r.changed + 1 == scan_) changes_.push_back(ChangeOf(records_, k));
-        continue;
-      }
-      if (!SameCollider(r.look, look)) {
-        // Another node's collider at the old one's address: the old one is
-        // gone and this one new.
-        MarkListed(r.bounds);
-        Renew(records_, k, c, look, true, nullptr);
-        continue;
-      }
-      const engine::Bounds was = r.bounds;
-      Renew(records_, k, c, look, r.changed + 1 != scan_ || r.look.layer != look.layer, &was);
-    }
+    for (size_t k = 0; k < found_.size(); ++k)
+      Refresh(records_, k, *found_[k], LookOf(*found_[k]));
     return true;
+  }
+
+  // Brings the record at `i`, last scan's for the collider at that place,
+  // up to date with how the collider looks now.
+  void Refresh(std::vector<Record>& list, size_t i, const engine::Collider& c,
+               const ColliderLook& look) {
+    const Record& r = list[i];
+    if (SameLook(r.look, look)) {
+      if (r.changed + 1 == scan_) changes_.push_back(ChangeOf(list, i));
+      return;
+    }
+    if (!SameCollider(r.look, look)) {
+      // Another node's collider at the old one's address: the old one is
+      // gone and this one new.
+      MarkListed(r.bounds);
+      Renew(list, i, c, look, true, nullptr);
+      return;
+    }
+    // Changed now but not in the last scan, it is no mover the world polls
+    // on every query; nor is a new layer taken in before the next step.
+    const bool lagging = r.changed + 1 != scan_ || r.look.layer != look.layer;
+    const engine::Bounds was = r.bounds;
+    Renew(list, i, c, look, lagging, &was);
   }
 
   // Writes the record at `i` for a collider new or changed in this scan, and
@@ -442,7 +448,7 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
     const engine::Bounds& b = r.bounds;
     Reach reach{-kAll, -kAll, kAll, kAll};
     if (!r.lagging) {
-      reach = b.max.y < -kReach || b.min.y > kReach
+      reach = !WithinHeight(b)
                   ? Reach{}
                   : Reach{b.min.x - kReach, b.min.z - kReach, b.max.x + kReach, b.max.z + kReach};
     }
@@ -452,9 +458,13 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   void MarkListed(const engine::Bounds& b) { Mark(b, listedMarks_); }
   void Mark(const engine::Bounds& b) { Mark(b, marks_); }
 
+  // Probes stand on the ground (y = 0) and reach 1 up and down.
+  static bool WithinHeight(const engine::Bounds& b) {
+    return !(b.max.y < -kReach || b.min.y > kReach);
+  }
+
   void Mark(const engine::Bounds& b, std::vector<uint64_t>& grid) {
-    // Probes stand on the ground (y = 0) and reach 1 up and down.
-    if (b.max.y < -kReach || b.min.y > kReach) return;
+    if (!WithinHeight(b)) return;
     const float lox = b.min.x - kReach, hix = b.max.x + kReach;
     const float loz = b.min.z - kReach, hiz = b.max.z + kReach;
     if (!(lox >= -kLimit && hix <= kLimit && loz >= -kLimit && hiz <= kLimit)) {
@@ -798,9 +808,7 @@ bool BaseLiquidController::AnswerStands(const NeighbourWatch& watch) const {
         named.begin() + namedCount)
       continue;  // checked above
     if (r.lagging) return false;
-    if (FarOffStraight(ground, r.bounds.center(), right, forward) ||
-        ClassifyHit(ground, r.bounds.center(), right, forward, stored) < 0)
-      continue;
+    if (ClassifyHit(ground, r.bounds.center(), right, forward, stored) < 0) continue;
     if (Meets(*r.look.collider, ground, radius) != 0) return false;
   }
   return true;
@@ -893,13 +901,7 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
       } else {
         hit.centre = collider->bounds().center();
       }
-      // The stored direction of a hit on no side is never read.
-      if (FarOffStraight(ground, hit.centre, right, forward)) {
-        hit.index = -1;
-        hit.stored = Vec3{};
-      } else {
-        hit.index = ClassifyHit(ground, hit.centre, right, forward, hit.stored);
-      }
+      hit.index = ClassifyHit(ground, hit.centre, right, forward, hit.stored);
     }
     if (hit.index < 0) continue;
     const auto side = static_cast<size_t>(hit.index);
