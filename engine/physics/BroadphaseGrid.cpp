@@ -25,7 +25,7 @@ void BroadphaseGrid::reset(float minX, float minZ, float maxX, float maxZ, float
 void BroadphaseGrid::add(Cell& cell, int id) {
   cell.minY = std::min(cell.minY, entries_[id].min.y);
   cell.maxY = std::max(cell.maxY, entries_[id].max.y);
-  const uint32_t word = static_cast<uint32_t>(id) >> 6;
+  const auto word = static_cast<int32_t>(static_cast<uint32_t>(id) >> 6);
   const uint64_t bit = uint64_t{1} << (id & 63);
   Chunk* chunks = pool_.data() + cell.offset;
   for (uint32_t i = 0; i < cell.count; ++i) {
@@ -39,7 +39,7 @@ void BroadphaseGrid::add(Cell& cell, int id) {
     // double, so the runs left behind never take more room than those in use.
     uint32_t cap = std::max<uint32_t>(4, cell.capacity * 2);
     if (poolUsed_ + cap > pool_.size())
-      pool_.resize(std::max<size_t>(pool_.size() * 2, poolUsed_ + cap));
+      growPool(std::max<size_t>(pool_.size() * 2, poolUsed_ + cap));
     std::copy_n(pool_.begin() + cell.offset, cell.count, pool_.begin() + poolUsed_);
     cell.offset = poolUsed_;
     cell.capacity = cap;
@@ -48,8 +48,15 @@ void BroadphaseGrid::add(Cell& cell, int id) {
   pool_[cell.offset + cell.count++] = Chunk{bit, word};
 }
 
+void BroadphaseGrid::growPool(size_t size) {
+  size_t at = pool_.size();
+  pool_.resize(size);
+  for (; at < size; ++at)
+    pool_[at] = pad(at);
+}
+
 void BroadphaseGrid::erase(Cell& cell, int id) {
-  const uint32_t word = static_cast<uint32_t>(id) >> 6;
+  const auto word = static_cast<int32_t>(static_cast<uint32_t>(id) >> 6);
   Chunk* chunks = pool_.data() + cell.offset;
   uint32_t i = 0;
   while (chunks[i].word != word)  // the caller knows the id is there
@@ -57,7 +64,7 @@ void BroadphaseGrid::erase(Cell& cell, int id) {
   chunks[i].bits &= ~(uint64_t{1} << (id & 63));
   if (!chunks[i].bits) {
     chunks[i] = chunks[--cell.count];
-    chunks[cell.count] = Chunk{};  // the run's spare room stays zero
+    chunks[cell.count] = pad(cell.offset + cell.count);  // the run's spare room stays spare
   }
 }
 
@@ -188,8 +195,8 @@ void BroadphaseGrid::unlink(int id) {
 
 size_t BroadphaseGrid::markCells(Vec3 min, Vec3 max) const {
   uint64_t* bits = marks(marks_);
-  // The whole run, spare room included: its chunks are zero, and a loop of
-  // the same length for most cells keeps the branches predictable.
+  // The whole run, spare room included: its chunks carry no bits, and a
+  // loop of the same length for most cells keeps the branches predictable.
   auto mark = [&](const Cell& cell) {
     const Chunk* chunks = pool_.data() + cell.offset;
     for (uint32_t i = 0; i < cell.capacity; i += 4) {
@@ -207,7 +214,7 @@ size_t BroadphaseGrid::markCells(Vec3 min, Vec3 max) const {
         mark(cells_[z * nx_ + x]);
     }
   }
-  return marks_.size();
+  return marks_.size() - kPadWords;
 }
 
 size_t BroadphaseGrid::gather(Vec3 min, Vec3 max, uint32_t layerMask, uint8_t skipFlags,

@@ -88,12 +88,13 @@ class BroadphaseGrid {
   // Up to 64 ids: bit i stands for id word * 64 + i.
   struct Chunk {
     uint64_t bits;
-    uint32_t word;
+    int32_t word;
   };
   // A run of chunks in the pool, each for a different word, and heights
   // that hold every entry the cell has listed (they only ever widen). The
   // capacity is 0 or 4 times a power of two, and the chunks past the count
-  // are zero (no bits, word 0).
+  // are spare: no bits, and a word of their own below the real ones, one
+  // per place in a group of four (see pad()).
   struct Cell {
     uint32_t offset = 0, count = 0, capacity = 0;
     float minY = std::numeric_limits<float>::infinity();
@@ -128,6 +129,12 @@ class BroadphaseGrid {
     return static_cast<int>(f);  // non-negative here, so truncation is floor
   }
   static bool clipSlab(float o, float d, float lo, float hi, float& t0, float& t1);
+  // Scratch words in front of the real ones in the bits of a gather. The
+  // spare chunks at pool place p OR into word -1 - p % 4: were they all to
+  // OR into one word, every gather would wait on a chain of stores there.
+  static constexpr int kPadWords = 4;
+  static Chunk pad(size_t at) { return Chunk{0, -1 - static_cast<int32_t>(at % kPadWords)}; }
+  void growPool(size_t size);
   // set() for an entry that is new, changes cells or layer, or has none:
   // kept apart so the common small move stays short.
   [[gnu::noinline]] void relink(int id, Vec3 min, Vec3 max, uint32_t layerBit, uint8_t flags);
@@ -184,11 +191,12 @@ class BroadphaseGrid {
     const bool filtered = layerMask != 0xffffffffu || skipFlags != 0 || layerless_ > 0;
     return filtered ? passing(layerMask, skipFlags) : nullptr;
   }
-  // A bit per id, all zero, sized for every id in use.
+  // A bit per id, all zero, sized for every id in use, after the spare
+  // chunks' scratch words.
   uint64_t* marks(std::vector<uint64_t>& bits) const {
     const size_t words = entries_.size() / 64 + 1;
-    if (bits.size() < words) bits.resize(words, 0);
-    return bits.data();
+    if (bits.size() < words + kPadWords) bits.resize(words + kPadWords, 0);
+    return bits.data() + kPadWords;
   }
 
   // The short list first, then the cells along the ray in order;
@@ -296,7 +304,7 @@ class BroadphaseGrid {
   // count, so a caller can write every id and keep it without a branch.
   template <class Visit>
   size_t walkMarked(size_t words, uint32_t layerMask, uint8_t skipFlags, Visit&& visit) const {
-    uint64_t* bits = marks_.data();
+    uint64_t* bits = marks_.data() + kPadWords;
     const Box* boxes = boxes_.data();
     const uint64_t* allowed = filterBits(layerMask, skipFlags);
     size_t n = 0;
