@@ -13,7 +13,7 @@ int gNextInstanceId = 1;
 }
 
 Node::Node(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), id_(gNextInstanceId++) {}
+    : scene_(&scene), id_(gNextInstanceId++), name_(std::move(name)) {}
 
 Node::~Node() = default;
 

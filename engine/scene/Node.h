@@ -174,17 +174,20 @@ class Node {
       c->collectInChildren(out, includeInactive);
   }
 
+  // What the physics world and the water probes read of many nodes on every
+  // step comes first, so that it shares a cache line.
   Scene* scene_;
-  std::string name_;
   int id_;
   int layer_ = 0;
-  std::string tag_ = "Untagged";
+  uint64_t transformVersion_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
   bool destroyNotified_ = false;
-
   Node* parent_ = nullptr;
+  std::string name_;
+  std::string tag_ = "Untagged";
+
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 
@@ -198,7 +201,6 @@ class Node {
   // every frame; worked out again after the world matrix is.
   mutable Mat4 worldInverse_{};
   mutable bool inverseStale_ = true;
-  uint64_t transformVersion_ = 0;
 };
 
 }  // namespace engine
