@@ -787,12 +787,12 @@ bool BaseLiquidController::AnswerStands(const NeighbourWatch& watch) const {
   Vec3 stored;
   // What the answer names still meets the probe, on the same side (where on
   // it does not matter)...
-  std::array<const engine::Collider*, 8> named{};
-  size_t namedCount = 0;
-  for (const ProbeHit& h : hits_) {
-    if (h.index < 0) continue;
-    if (namedCount == named.size()) return false;  // more than a probe ever names
-    named[namedCount++] = h.collider;
+  if (namedCount_ > named_.size()) return false;  // more than a probe ever names
+  std::array<const engine::Collider*, std::tuple_size_v<decltype(named_)>> named{};
+  const size_t namedCount = namedCount_;
+  for (size_t k = 0; k < namedCount; ++k) {
+    const Named& h = named_[k];
+    named[k] = h.collider;
     const NeighbourWatch::Record* r = watch.RecordOf(h.collider, h.nodeId);
     if (!r) return false;
     if (watch.Steady(*r)) continue;
@@ -864,6 +864,7 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
   // A whole scene unchanged since the scan lets its records stand in for
   // the colliders.
   const bool fresh = watch && watch->UnchangedSinceScan();
+  namedCount_ = 0;
   size_t next = 0;  // hits come in the world's slot order, mostly as last time
   for (size_t k = 0; k < foundCount; ++k) {
     engine::Collider* collider = found[k];
@@ -904,6 +905,8 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
       hit.index = ClassifyHit(ground, hit.centre, right, forward, hit.stored);
     }
     if (hit.index < 0) continue;
+    if (namedCount_ < named_.size()) named_[namedCount_] = {collider, look.nodeId, hit.index};
+    ++namedCount_;
     const auto side = static_cast<size_t>(hit.index);
     directions[side] = hit.stored;
     uint8_t& n = answer.count[side];

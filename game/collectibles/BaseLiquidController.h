@@ -97,11 +97,16 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   int32_t Power() const;
   bool IsIdle() const { return currentState == STATE_IDLE; }
 
-  // Fields, in the order the rest of the game knows them.
+  // Fields. What neighbouring liquids read of this one on every step comes
+  // first, so that it shares a cache line.
   MapEntityResource resourceInfo;
+  engine::Node* transform = nullptr;
+  std::unique_ptr<LiquidFlowHelper> liquidFlowHelper;
+  int32_t currentState = STATE_GONE;
+  bool shouldExpand = true;
+  bool isSource = false;
   BaseLiquidController* _sourceBaseLiquidController = nullptr;
   GameSharedData* sharedData = nullptr;
-  engine::Node* transform = nullptr;
   // The owning source's pools (owned by the source).
   EntityPoolHelper* liquidPuddlePool = nullptr;
   EntityPoolHelper* liquidFallPool = nullptr;
@@ -113,13 +118,9 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   std::unique_ptr<ProximityController> proximityController;
   std::unique_ptr<MaterialColorShiftHelper> colorShiftHelper;
   ProximityController::LayerMask layerMask;
-  std::unique_ptr<LiquidFlowHelper> liquidFlowHelper;
   engine::Vec3 targetSpawnPos;
   engine::Vec3 targetSpawnScale{1, 1, 1};
   int32_t liquidFlowPowerMax = 0;
-  bool shouldExpand = true;
-  bool isSource = false;
-  int32_t currentState = STATE_GONE;
   float parentScaleY = 1;
   float defaultScaleY = 1;
   float liquidFallTargetPosOffsetY = 0;
@@ -191,6 +192,16 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   std::shared_ptr<NeighbourWatch> watch_;
   std::vector<engine::Collider*> found_;
   std::vector<ProbeHit> hits_, previousHits_;
+  // The hits of the last probe that stand on a side, in their order, while
+  // there are no more than this holds; namedCount_ counts them all. Kept
+  // apart and small: a settled liquid checks them on most steps.
+  struct Named {
+    const engine::Collider* collider = nullptr;
+    int nodeId = 0;
+    int index = -1;
+  };
+  std::array<Named, 8> named_{};
+  size_t namedCount_ = 0;
   // A probe's answer in one block, compared to the bit: per straight side
   // what stands there, and the pose's back axes. The direction a side's
   // last find lies in is left out: the liquid only asks whether a side is
