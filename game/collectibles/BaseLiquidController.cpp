@@ -814,6 +814,16 @@ bool BaseLiquidController::AnswerStands(const NeighbourWatch& watch) const {
   return true;
 }
 
+bool BaseLiquidController::Answer::SameAs(const Answer& o) const {
+  if (crowded != o.crowded || count != o.count || std::memcmp(&left, &o.left, sizeof left) != 0 ||
+      std::memcmp(&back, &o.back, sizeof back) != 0)
+    return false;
+  for (size_t side = 0; side < kSides; ++side)
+    for (size_t i = 0; i < count[side]; ++i)
+      if (layers[side][i] != o.layers[side][i] || ids[side][i] != o.ids[side][i]) return false;
+  return true;
+}
+
 BaseLiquidController::ProbePose BaseLiquidController::CurrentPose() const {
   const uint64_t version = transformGraphic->transformVersion();
   // The probe's pose is always one read here, so this one cache holds it.
@@ -918,9 +928,9 @@ bool BaseLiquidController::RunProbe(engine::PhysicsWorld& physics, const Neighbo
       answer.crowded = 1;
     }
   }
-  if (answeredBefore && !answer.crowded && std::memcmp(&answer, &answer_, sizeof answer) == 0)
-    return watch != nullptr;
-  answer_ = answer;
+  if (answeredBefore && !answer.crowded && answer.SameAs(answer_)) return watch != nullptr;
+  // As bytes: the entries past a side's count were never written.
+  std::memcpy(&answer_, &answer, sizeof answer);
   for (auto& list : probe.collisionLayers)
     list.clear();
   for (auto& list : probe.collisionInstanceIds)

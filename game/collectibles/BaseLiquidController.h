@@ -202,23 +202,23 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   };
   std::array<Named, 8> named_{};
   size_t namedCount_ = 0;
-  // A probe's answer in one block, compared to the bit: per straight side
-  // what stands there, and the pose's back axes. The direction a side's
-  // last find lies in is left out: the liquid only asks whether a side is
-  // taken, so a neighbour that moves within its side changes nothing.
+  // A probe's answer in one block: per straight side what stands there,
+  // and the pose's back axes (to the bit). The direction a side's last find
+  // lies in is left out: the liquid only asks whether a side is taken, so a
+  // neighbour that moves within its side changes nothing.
   struct Answer {
     static constexpr uint8_t kPerSide = 6;
     static constexpr size_t kSides = ProximityController::ARRAY_SIZE_SIMPLE_CHECK;
-    std::array<std::array<int32_t, kPerSide>, kSides> layers{}, ids{};
+    // Only the first count[side] entries of a side are written: a probe
+    // builds an answer on every step, and clearing them all cost more than
+    // the rest of the answer.
+    std::array<std::array<int32_t, kPerSide>, kSides> layers, ids;
     std::array<uint8_t, kSides> count{};
     engine::Vec3 left, back;
     // More on a side than it holds: then it is never the same.
     uint32_t crowded = 0;
+    bool SameAs(const Answer& o) const;
   };
-  // Compared as bytes, so it must have no padding.
-  static_assert(sizeof(Answer) == sizeof(engine::Vec3) * 2 +
-                                      sizeof(int32_t) * 2 * Answer::kPerSide * Answer::kSides +
-                                      Answer::kSides + sizeof(uint32_t));
   Answer answer_;
   // Where the graphic stood and how it was turned when the last probe ran;
   // its hits' directions hold for that pose only. A spawn's growing scale
