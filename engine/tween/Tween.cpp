@@ -40,6 +40,9 @@ float Tween::endFraction() const {
 
 float Tween::fractionAt(double p) const {
   if (duration <= 0 || (finite() && p >= totalDuration())) return endFraction();
+  // Within the first pass (most tweens have only one), the same as below
+  // with the loop count 0, without its second division.
+  if (!std::signbit(p) && p < duration) return static_cast<float>(p / duration);
   double loop = std::floor(p / duration);
   float f = static_cast<float>((p - loop * duration) / duration);
   if (loopType == LoopType::Yoyo && std::fmod(loop, 2.0) == 1.0) f = 1 - f;
