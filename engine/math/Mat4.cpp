@@ -13,9 +13,14 @@ Mat4 Mat4::translation(Vec3 t) {
 }
 
 Mat4 Mat4::trs(Vec3 t, Quat q, Vec3 s) {
-  Vec3 cx = q.rotate({1, 0, 0}) * s.x;
-  Vec3 cy = q.rotate({0, 1, 0}) * s.y;
-  Vec3 cz = q.rotate({0, 0, 1}) * s.z;
+  const Vec3 axes[3] = {q.rotate({1, 0, 0}), q.rotate({0, 1, 0}), q.rotate({0, 0, 1})};
+  return trs(t, axes, s);
+}
+
+Mat4 Mat4::trs(Vec3 t, const Vec3 (&turnedAxes)[3], Vec3 s) {
+  Vec3 cx = turnedAxes[0] * s.x;
+  Vec3 cy = turnedAxes[1] * s.y;
+  Vec3 cz = turnedAxes[2] * s.z;
   Mat4 r;
   r.m[0][0] = cx.x;
   r.m[0][1] = cx.y;

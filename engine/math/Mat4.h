@@ -12,6 +12,9 @@ struct Mat4 {
   static Mat4 identity() { return {}; }
   static Mat4 translation(Vec3 t);
   static Mat4 trs(Vec3 t, Quat r, Vec3 s);
+  // The same from the rotation's images of the three unit axes, for a
+  // caller that keeps them while the rotation stays.
+  static Mat4 trs(Vec3 t, const Vec3 (&turnedAxes)[3], Vec3 s);
   static Mat4 perspective(float fovYDeg, float aspect, float zNear, float zFar);
 
   Mat4 operator*(const Mat4& o) const;

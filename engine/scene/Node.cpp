@@ -230,13 +230,30 @@ void Node::rotateAround(Vec3 worldPoint, Vec3 worldAxis, float degrees) {
 
 const Mat4& Node::localToWorld() const {
   if (worldDirty_) {
-    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+    // Most changes move or scale a node and leave its turn, and its
+    // parent's, as they were: what follows from the turns alone is kept.
+    const bool sameTurn =
+        turnKept_ && std::memcmp(&localRotation_, &keptTurn_, sizeof keptTurn_) == 0;
+    if (!sameTurn) {
+      keptTurn_ = localRotation_;
+      turnedAxes_[0] = localRotation_.rotate({1, 0, 0});
+      turnedAxes_[1] = localRotation_.rotate({0, 1, 0});
+      turnedAxes_[2] = localRotation_.rotate({0, 0, 1});
+      turnKept_ = true;
+    }
+    Mat4 local = Mat4::trs(localPosition_, turnedAxes_, localScale_);
     if (parent_) {
       world_ = parent_->localToWorld() * local;
-      worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+      if (!sameTurn || !parentTurnKept_ ||
+          std::memcmp(&parent_->worldRotation_, &keptParentTurn_, sizeof keptParentTurn_) != 0) {
+        keptParentTurn_ = parent_->worldRotation_;
+        worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+        parentTurnKept_ = true;
+      }
     } else {
       world_ = local;
       worldRotation_ = localRotation_;
+      parentTurnKept_ = false;
     }
     worldDirty_ = false;
     inverseStale_ = true;

@@ -196,6 +196,13 @@ class Node {
   Vec3 localScale_{1, 1, 1};
   mutable Mat4 world_{};
   mutable Quat worldRotation_{};
+  // What localToWorld() last worked out from the turns alone: the local
+  // turn's images of the unit axes, and the parent's world turn that
+  // worldRotation_ was made with.
+  mutable Quat keptTurn_{}, keptParentTurn_{};
+  mutable Vec3 turnedAxes_[3];
+  mutable bool turnKept_ = false;
+  mutable bool parentTurnKept_ = false;
   mutable bool worldDirty_ = true;
   // The inverse, kept because moving a child in world space asks for it
   // every frame; worked out again after the world matrix is.

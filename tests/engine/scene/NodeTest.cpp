@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -33,6 +36,65 @@ TEST(NodeTest, WorldTransformComposesParentsAndFollowsChanges) {
   EXPECT_GT(tip->transformVersion(), before) << "a parent's change must reach the children";
   expectNear(tip->position(), {2, 3, -1});
   expectNear(tip->inverseTransformPoint(tip->position()), {});
+}
+
+// A node's world transform after any run of changes is the one a node
+// built afresh with its final placement gets, to the bit: what is kept from
+// one change to the next (the turns) must never go stale.
+TEST(NodeTest, WorldTransformAfterChangesIsTheFreshOne) {
+  Scene scene;
+  Node* a = scene.createNode("A");
+  Node* b = scene.createNode("B");
+  Node* child = a->createChild("Child");
+  a->setLocalEulerAngles({0, 30, 0});
+  b->setLocalEulerAngles({0, 75, 0});  // the turn a is given below
+  child->setLocalPosition({1, 0, 0});
+  child->setLocalEulerAngles({0, 45, 0});
+  const std::vector<std::function<void()>> steps = {
+      [&] {
+        child->setLocalPosition({1, 0, 0.5f});
+      },  // a move keeps the turns
+      [&] {
+        child->setLocalScale({1, 0.3f, 0.7f});
+      },
+      [&] {
+        a->setLocalEulerAngles({0, 75, 0});
+      },  // the parent turns
+      [&] {
+        child->setLocalPosition({2, 0, 0.5f});
+      },
+      [&] { child->setParent(nullptr, false); },  // a root for a while
+      [&] {
+        child->setLocalPosition({2, 1, 0.5f});
+      },
+      [&] { child->setParent(b, false); },  // under the turn it last had a parent with
+      [&] {
+        child->setLocalEulerAngles({0, -60, 0});
+      },
+      [&] {
+        b->setLocalPosition({3, 0, 0});
+      },
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i]();
+    Scene fresh;
+    Node* parent = nullptr;
+    if (child->parent()) {
+      parent = fresh.createNode("Parent");
+      parent->setLocalPosition(child->parent()->localPosition());
+      parent->setLocalRotation(child->parent()->localRotation());
+      parent->setLocalScale(child->parent()->localScale());
+    }
+    Node* copy = fresh.createNode("Copy", parent);
+    copy->setLocalPosition(child->localPosition());
+    copy->setLocalRotation(child->localRotation());
+    copy->setLocalScale(child->localScale());
+    EXPECT_EQ(child->rotation(), copy->rotation()) << "after step " << i;
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(child->localToWorld().m[c][r], copy->localToWorld().m[c][r])
+            << "after step " << i << " at " << c << "," << r;
+  }
 }
 
 TEST(NodeTest, SettingTheSameTransformAgainIsNoChange) {
