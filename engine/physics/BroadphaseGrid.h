@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/math/Lanes.h"
 #include "engine/math/Vec3.h"
-#include "engine/physics/Lanes.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/math/Lanes.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Lanes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"

@@ -1,10 +1,12 @@
 #include "game/collectibles/BaseLiquidController.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "engine/math/Lanes.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -222,7 +224,6 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   // z0 <= z <= z1.
   struct Reach {
     float x0 = 1, z0 = 1, x1 = 0, z1 = 0;  // nowhere
-    bool Holds(engine::Vec3 p) const { return x0 <= p.x && p.x <= x1 && z0 <= p.z && p.z <= z1; }
   };
   // A live collider that changed in this scan or the last: its record and
   // where probes may meet it (everywhere while the world may lag behind).
@@ -287,6 +288,29 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   }
 
   const std::vector<Change>& Changes() const { return changes_; }
+  // The reaches of Changes() four at a time, one column per edge (lanes past
+  // the end reach nowhere): a probe tests them all, and few hold.
+  struct ReachGroup {
+    engine::lanes::F4 x0, z0, x1, z1;
+  };
+  const std::vector<ReachGroup>& ReachGroups() {
+    if (groupsScan_ != scan_) {
+      groupsScan_ = scan_;
+      const Reach nowhere;
+      groups_.assign((changes_.size() + 3) / 4,
+                     {engine::lanes::splat(nowhere.x0), engine::lanes::splat(nowhere.z0),
+                      engine::lanes::splat(nowhere.x1), engine::lanes::splat(nowhere.z1)});
+      for (size_t i = 0; i < changes_.size(); ++i) {
+        const Reach& r = changes_[i].reach;
+        ReachGroup& g = groups_[i / 4];
+        g.x0[i % 4] = r.x0;
+        g.z0[i % 4] = r.z0;
+        g.x1[i % 4] = r.x1;
+        g.z1[i % 4] = r.z1;
+      }
+    }
+    return groups_;
+  }
   const Record& RecordAt(uint32_t i) const { return records_[i]; }
   // The last scan's record of the collider while it belongs to that node.
   const Record* RecordOf(const engine::Collider* c, int nodeId) const {
@@ -530,6 +554,8 @@ class BaseLiquidController::NeighbourWatch : public std::enable_shared_from_this
   // (marks_), and for listed changes and colliders gone (listedMarks_).
   std::vector<uint64_t> marks_, listedMarks_;
   std::vector<Change> changes_;
+  std::vector<ReachGroup> groups_;
+  uint64_t groupsScan_ = 0;  // the scan groups_ was laid out for
   int gridX_ = 0, gridZ_ = 0, gridW_ = 0, gridD_ = 0;
 };
 
@@ -780,7 +806,7 @@ int Meets(const engine::Collider& collider, Vec3 centre, float radius) {
 
 }  // namespace
 
-bool BaseLiquidController::AnswerStands(const NeighbourWatch& watch) const {
+bool BaseLiquidController::AnswerStands(NeighbourWatch& watch) const {
   const Vec3 ground = probePose_.ground;
   const Vec3 right = probePose_.right, forward = probePose_.forward;
   const float radius = proximityController->proximitySize;
@@ -800,16 +826,27 @@ bool BaseLiquidController::AnswerStands(const NeighbourWatch& watch) const {
         Meets(*h.collider, ground, radius) != 1)
       return false;
   }
-  // ...and nothing else that changed came to stand on a straight side.
-  for (const NeighbourWatch::Change& c : watch.Changes()) {
-    if (!c.reach.Holds(ground)) continue;
-    const NeighbourWatch::Record& r = watch.RecordAt(c.record);
-    if (std::find(named.begin(), named.begin() + namedCount, r.look.collider) !=
-        named.begin() + namedCount)
-      continue;  // checked above
-    if (r.lagging) return false;
-    if (ClassifyHit(ground, r.bounds.center(), right, forward, stored) < 0) continue;
-    if (Meets(*r.look.collider, ground, radius) != 0) return false;
+  // ...and nothing else that changed came to stand on a straight side. The
+  // changes within reach are picked out four at a time, in their order.
+  using namespace engine::lanes;
+  const std::vector<NeighbourWatch::Change>& changes = watch.Changes();
+  const std::vector<NeighbourWatch::ReachGroup>& groups = watch.ReachGroups();
+  const F4 x = splat(ground.x), z = splat(ground.z);
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const NeighbourWatch::ReachGroup& q = groups[g];
+    // x0 <= x <= x1 and z0 <= z <= z1, lane by lane.
+    int within = bits(mask(q.x0 <= x) & mask(x <= q.x1) & mask(q.z0 <= z) & mask(z <= q.z1));
+    for (; within; within &= within - 1) {
+      const size_t at =
+          4 * g + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(within)));
+      const NeighbourWatch::Record& r = watch.RecordAt(changes[at].record);
+      if (std::find(named.begin(), named.begin() + namedCount, r.look.collider) !=
+          named.begin() + namedCount)
+        continue;  // checked above
+      if (r.lagging) return false;
+      if (ClassifyHit(ground, r.bounds.center(), right, forward, stored) < 0) continue;
+      if (Meets(*r.look.collider, ground, radius) != 0) return false;
+    }
   }
   return true;
 }

@@ -167,7 +167,7 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   // The last answer still holds though colliders within reach changed, all
   // of them listed by the watch: what it names still meets the probe on the
   // same side, and nothing else that changed meets it on a straight side.
-  bool AnswerStands(const NeighbourWatch& watch) const;
+  bool AnswerStands(NeighbourWatch& watch) const;
   // Since the last physics step, which changed nothing, neither this liquid
   // nor a neighbour it met has changed: the step would do the same again.
   bool StepWouldRepeat() const;
