@@ -175,7 +175,9 @@ class Node {
   }
 
   // What the physics world and the water probes read of many nodes on every
-  // step comes first, so that it shares a cache line.
+  // step comes first, so that it shares a cache line; then what a move
+  // touches. The names come before the children and components, which may
+  // still ask for them while they are deleted.
   Scene* scene_;
   int id_;
   int layer_ = 0;
@@ -184,16 +186,18 @@ class Node {
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
   bool destroyNotified_ = false;
+  mutable bool worldDirty_ = true;
+  mutable bool inverseStale_ = true;
+  mutable bool turnKept_ = false;
+  mutable bool parentTurnKept_ = false;
   Node* parent_ = nullptr;
-  std::string name_;
-  std::string tag_ = "Untagged";
-
-  std::vector<std::unique_ptr<Node>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
 
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::vector<std::unique_ptr<Node>> children_;
   mutable Mat4 world_{};
   mutable Quat worldRotation_{};
   // What localToWorld() last worked out from the turns alone: the local
@@ -201,13 +205,12 @@ class Node {
   // worldRotation_ was made with.
   mutable Quat keptTurn_{}, keptParentTurn_{};
   mutable Vec3 turnedAxes_[3];
-  mutable bool turnKept_ = false;
-  mutable bool parentTurnKept_ = false;
-  mutable bool worldDirty_ = true;
   // The inverse, kept because moving a child in world space asks for it
-  // every frame; worked out again after the world matrix is.
+  // every frame; worked out again after the world matrix is
+  // (inverseStale_).
   mutable Mat4 worldInverse_{};
-  mutable bool inverseStale_ = true;
+
+  std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace engine
