@@ -143,8 +143,9 @@ class BroadphaseGrid {
   // Takes the id out of its cells and forgets its placement.
   void unlink(int id);
   // A bit per id for the entries that carry a bit of layerMask and none of
-  // skipFlags. Rays ask with few different filters, and the entries' layers
-  // and flags change seldom, so the last few answers are kept until then.
+  // skipFlags, or nullptr when every entry passes. Rays ask with few
+  // different filters, and the entries' layers and flags change seldom, so
+  // the last few answers are kept until then.
   const uint64_t* passing(uint32_t layerMask, uint8_t skipFlags) const {
     if (layerMask == 0xffffffffu && skipFlags == 0 && layerless_ == 0) return nullptr;  // all pass
     // An entry that came without layer or flags leaves the version alone, so
@@ -186,11 +187,6 @@ class BroadphaseGrid {
   // the box meets; returns how many words of marks_ are in use. The gathers
   // clear the words again as they read them.
   size_t markCells(Vec3 min, Vec3 max) const;
-  // passing(), or nullptr when every entry passes.
-  const uint64_t* filterBits(uint32_t layerMask, uint8_t skipFlags) const {
-    const bool filtered = layerMask != 0xffffffffu || skipFlags != 0 || layerless_ > 0;
-    return filtered ? passing(layerMask, skipFlags) : nullptr;
-  }
   // A bit per id, all zero, sized for every id in use, after the spare
   // chunks' scratch words.
   uint64_t* marks(std::vector<uint64_t>& bits) const {
@@ -306,7 +302,7 @@ class BroadphaseGrid {
   size_t walkMarked(size_t words, uint32_t layerMask, uint8_t skipFlags, Visit&& visit) const {
     uint64_t* bits = marks_.data() + kPadWords;
     const Box* boxes = boxes_.data();
-    const uint64_t* allowed = filterBits(layerMask, skipFlags);
+    const uint64_t* allowed = passing(layerMask, skipFlags);
     size_t n = 0;
     for (size_t w = 0; w < words; ++w) {
       uint64_t b = bits[w];

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ranges>
 
 #include "engine/math/Lanes.h"
 #include "engine/math/Quat.h"
@@ -814,11 +815,8 @@ bool BaseLiquidController::AnswerStands(NeighbourWatch& watch) const {
   // What the answer names still meets the probe, on the same side (where on
   // it does not matter)...
   if (namedCount_ > named_.size()) return false;  // more than a probe ever names
-  std::array<const engine::Collider*, std::tuple_size_v<decltype(named_)>> named{};
-  const size_t namedCount = namedCount_;
-  for (size_t k = 0; k < namedCount; ++k) {
-    const Named& h = named_[k];
-    named[k] = h.collider;
+  const auto namedEnd = named_.begin() + static_cast<std::ptrdiff_t>(namedCount_);
+  for (const Named& h : std::ranges::subrange(named_.begin(), namedEnd)) {
     const NeighbourWatch::Record* r = watch.RecordOf(h.collider, h.nodeId);
     if (!r) return false;
     if (watch.Steady(*r)) continue;
@@ -840,8 +838,8 @@ bool BaseLiquidController::AnswerStands(NeighbourWatch& watch) const {
       const size_t at =
           4 * g + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(within)));
       const NeighbourWatch::Record& r = watch.RecordAt(changes[at].record);
-      if (std::find(named.begin(), named.begin() + namedCount, r.look.collider) !=
-          named.begin() + namedCount)
+      if (std::any_of(named_.begin(), namedEnd,
+                      [&](const Named& n) { return n.collider == r.look.collider; }))
         continue;  // checked above
       if (r.lagging) return false;
       if (ClassifyHit(ground, r.bounds.center(), right, forward, stored) < 0) continue;
