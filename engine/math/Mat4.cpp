@@ -13,8 +13,15 @@ Mat4 Mat4::translation(Vec3 t) {
 }
 
 Mat4 Mat4::trs(Vec3 t, Quat q, Vec3 s) {
-  const Vec3 axes[3] = {q.rotate({1, 0, 0}), q.rotate({0, 1, 0}), q.rotate({0, 0, 1})};
+  Vec3 axes[3];
+  turnAxes(q, axes);
   return trs(t, axes, s);
+}
+
+void Mat4::turnAxes(Quat q, Vec3 (&out)[3]) {
+  out[0] = q.rotate({1, 0, 0});
+  out[1] = q.rotate({0, 1, 0});
+  out[2] = q.rotate({0, 0, 1});
 }
 
 Mat4 Mat4::trs(Vec3 t, const Vec3 (&turnedAxes)[3], Vec3 s) {

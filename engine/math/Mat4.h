@@ -15,6 +15,8 @@ struct Mat4 {
   // The same from the rotation's images of the three unit axes, for a
   // caller that keeps them while the rotation stays.
   static Mat4 trs(Vec3 t, const Vec3 (&turnedAxes)[3], Vec3 s);
+  // The rotation's images of the x, y and z unit axes, as trs() takes them.
+  static void turnAxes(Quat q, Vec3 (&out)[3]);
   static Mat4 perspective(float fovYDeg, float aspect, float zNear, float zFar);
 
   Mat4 operator*(const Mat4& o) const;

@@ -236,9 +236,7 @@ const Mat4& Node::localToWorld() const {
         turnKept_ && std::memcmp(&localRotation_, &keptTurn_, sizeof keptTurn_) == 0;
     if (!sameTurn) {
       keptTurn_ = localRotation_;
-      turnedAxes_[0] = localRotation_.rotate({1, 0, 0});
-      turnedAxes_[1] = localRotation_.rotate({0, 1, 0});
-      turnedAxes_[2] = localRotation_.rotate({0, 0, 1});
+      Mat4::turnAxes(localRotation_, turnedAxes_);
       turnKept_ = true;
     }
     Mat4 local = Mat4::trs(localPosition_, turnedAxes_, localScale_);

@@ -50,24 +50,26 @@ TEST(NodeTest, WorldTransformAfterChangesIsTheFreshOne) {
   b->setLocalEulerAngles({0, 75, 0});  // the turn a is given below
   child->setLocalPosition({1, 0, 0});
   child->setLocalEulerAngles({0, 45, 0});
+  // Moves keep the turns; then the parent turns, the child is a root for a
+  // while and goes under a parent with the turn it last had a parent with.
   const std::vector<std::function<void()>> steps = {
       [&] {
         child->setLocalPosition({1, 0, 0.5f});
-      },  // a move keeps the turns
+      },
       [&] {
         child->setLocalScale({1, 0.3f, 0.7f});
       },
       [&] {
         a->setLocalEulerAngles({0, 75, 0});
-      },  // the parent turns
+      },
       [&] {
         child->setLocalPosition({2, 0, 0.5f});
       },
-      [&] { child->setParent(nullptr, false); },  // a root for a while
+      [&] { child->setParent(nullptr, false); },
       [&] {
         child->setLocalPosition({2, 1, 0.5f});
       },
-      [&] { child->setParent(b, false); },  // under the turn it last had a parent with
+      [&] { child->setParent(b, false); },
       [&] {
         child->setLocalEulerAngles({0, -60, 0});
       },
