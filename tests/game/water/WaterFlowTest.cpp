@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 
 #include "game/light/MaterialParameters.h"
 
@@ -157,6 +158,41 @@ TEST_F(Flow, StoneOnTheSourceDriesEverythingAndTheSourceRegrowsWhenFree) {
   EXPECT_EQ(FallCells(), CorridorFalls());
   EXPECT_EQ(shared->animatingObjectCount, 0);
 }
+
+// The level only ends once the count of running animations is back at 0, so
+// every way of taking a puddle away, mid-spawn or settled, at once or
+// animated, must leave it exact when the water has refilled.
+struct Removal {
+  double after;  // 0.5 s: the puddle is still spawning; 1.5 s: settled
+  bool forced;
+};
+void PrintTo(const Removal& r, std::ostream* os) {
+  *os << (r.forced ? "forced" : "animated") << " removal after " << r.after << " s";
+}
+class FlowRemoval : public WaterFixture, public ::testing::WithParamInterface<Removal> {};
+
+TEST_P(FlowRemoval, TakingAPuddleAwayLeavesTheAnimationCountExact) {
+  const Removal c = GetParam();
+  Board(3, 1);
+  Source(0, 0, 10);
+  Run(c.after);
+  BaseLiquidController* puddle = At(1, 0);
+  ASSERT_NE(puddle, nullptr);
+  ASSERT_EQ(puddle->currentState,
+            c.after < 1 ? BaseLiquidController::STATE_EXPAND : BaseLiquidController::STATE_IDLE);
+  puddle->OnDespawnLiquid(c.forced);
+  Run(8.0);
+  EXPECT_EQ(Powers(), (std::map<Cell, int>{{{0, 0}, 7}, {{1, 0}, 6}, {{2, 0}, 5}}));
+  EXPECT_EQ(shared->animatingObjectCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpawningOrSettled, FlowRemoval,
+                         ::testing::Values(Removal{0.5, false}, Removal{0.5, true},
+                                           Removal{1.5, false}, Removal{1.5, true}),
+                         [](const ::testing::TestParamInfo<Removal>& info) {
+                           return std::string(info.param.after < 1 ? "Spawning" : "Settled") +
+                                  (info.param.forced ? "Forced" : "Animated");
+                         });
 
 // Two kinds meeting on a 9 × 3 field from sources at both ends of the middle
 // row. Each cell must carry one less than its strongest settled neighbour
