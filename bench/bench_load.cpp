@@ -4,6 +4,8 @@
 // builds its own pools of puddles and falls).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -25,15 +27,25 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
+// The profile the runs write, removed once the host that writes it is gone.
+struct ScratchDataDir {
+  char path[32] = "/tmp/tarsel-bench-XXXXXX";
+  bool made = mkdtemp(path) != nullptr;
+  ~ScratchDataDir() {
+    std::error_code ignored;
+    if (made) std::filesystem::remove_all(path, ignored);
+  }
+};
+
 void BM_LoadAndGenerateLevel(benchmark::State& state, const char* fixture) {
   using namespace tarsel;
   engine::Log::setQuiet(true);
-  char dir[] = "/tmp/tarsel-bench-XXXXXX";
-  if (!mkdtemp(dir)) {
+  ScratchDataDir dir;
+  if (!dir.made) {
     state.SkipWithError("no temporary directory");
     return;
   }
-  PlayerController::ResetForDataDirectory(dir);
+  PlayerController::ResetForDataDirectory(dir.path);
   engine::HeadlessHost host;
   engine::Resources& resources = host.runtime().resources();
   registerGameComponents(resources.components());
