@@ -45,8 +45,8 @@ bool soundDeviceLikely() {
 // Offscreen pictures stay silent; the window plays through the sound device.
 GameWindow::GameWindow(Options options)
     : host_(engine::Runtime::Options{{}, options.visible && soundDeviceLikely()}, options.seed) {
-  app_ = std::make_unique<engine::WindowedApp>(
-      engine::WindowedApp::Options{options.width, options.height, "Tarsel", options.visible});
+  app_ = std::make_unique<engine::WindowedApp>(engine::WindowedApp::Options{
+      options.width, options.height, "Tarsel", options.visible, options.windowSamples});
   if (!app_->ok()) {
     error_ = app_->error();
     return;
@@ -138,17 +138,24 @@ void GameWindow::drawFrame() {
 }
 
 void GameWindow::run() {
-  runtime().setDrawHook([this] { drawFrame(); });
-  while (!app_->shouldClose()) {
-    double dt = app_->frameSeconds(runtime().clock());
-    app_->pollEvents(runtime());
-    // Answers of the device services (ads, store, reminders) arrive here.
-    engine::PlatformServices::shared().pump(dt);
-    runtime().frame(static_cast<float>(dt));
-    // A key press counts as held for one frame.
-    if (controller_ && controller_->sharedData) controller_->sharedData->backKeyHeld = false;
-    app_->present(runtime().clock());
+  while (!app_->shouldClose())
+    frame();
+}
+
+void GameWindow::frame() {
+  // Only the window's own loop draws every frame; screenshots draw once.
+  if (!drawEveryFrame_) {
+    runtime().setDrawHook([this] { drawFrame(); });
+    drawEveryFrame_ = true;
   }
+  double dt = app_->frameSeconds(runtime().clock());
+  app_->pollEvents(runtime());
+  // Answers of the device services (ads, store, reminders) arrive here.
+  engine::PlatformServices::shared().pump(dt);
+  runtime().frame(static_cast<float>(dt));
+  // A key press counts as held for one frame.
+  if (controller_ && controller_->sharedData) controller_->sharedData->backKeyHeld = false;
+  app_->present(runtime().clock());
 }
 
 void GameWindow::onKey(engine::KeyPress key) {

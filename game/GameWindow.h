@@ -31,6 +31,8 @@ class GameWindow {
     // A level of the designer's own (the file's text), played in place of
     // the profile's current level; empty: the shipped levels.
     std::string levelText;
+    // Samples of the window's own buffer (see WindowedApp::Options).
+    int windowSamples = 0;
   };
 
   explicit GameWindow(Options options);
@@ -42,6 +44,9 @@ class GameWindow {
   bool start(std::string* error);
   // Runs until the window closes.
   void run();
+  // One turn of run(): events, device services, a frame of play on the real
+  // clock, the picture drawn into the window and shown.
+  void frame();
   // Plays `seconds` of game time on the virtual clock (as fast as the
   // machine can), then draws one frame and writes it to `pngPath`.
   bool screenshot(double seconds, const std::string& pngPath, std::string* error);
@@ -51,6 +56,7 @@ class GameWindow {
   // The virtual-clock host the screenshots play on (moves are tapped through it).
   engine::HeadlessHost& host() { return host_; }
   engine::Renderer* renderer() const { return renderer_.get(); }
+  engine::WindowedApp& app() { return *app_; }
 
  private:
   void onKey(engine::KeyPress key);
@@ -64,6 +70,7 @@ class GameWindow {
   std::string error_;
   std::string levelText_;
   bool visible_ = true;
+  bool drawEveryFrame_ = false;
   std::unique_ptr<SceneSwitcher> sceneSwitcher_;
   std::unique_ptr<NotificationController> notifications_;
 };

@@ -61,7 +61,7 @@ WindowedApp::WindowedApp(Options options) {
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
-  glfwWindowHint(GLFW_SAMPLES, options.visible ? 4 : 0);
+  glfwWindowHint(GLFW_SAMPLES, std::max(options.samples, 0));
   window_ = glfwCreateWindow(std::max(options.width, 1), std::max(options.height, 1),
                              options.title.c_str(), nullptr, nullptr);
   if (!window_) {

@@ -31,6 +31,9 @@ class WindowedApp {
     std::string title = "Tarsel";
     // Hidden windows render offscreen (screenshots, tests).
     bool visible = true;
+    // Samples of the window's own buffer. The renderer smooths edges in its
+    // own frame, so the window needs none; any count still shows the frame.
+    int samples = 0;
   };
 
   explicit WindowedApp(Options options);

@@ -142,7 +142,7 @@ Mat4 projectionOf(const Camera& camera, float aspect) {
 
 struct GlRenderer::Gl {
   Program mesh[kShaderKindCount];
-  Program shadow, sky, fx, ui;
+  Program shadow, sky, fx, ui, presentProgram;
   std::unordered_map<const MeshData*, GpuMesh> meshes;
   GLuint instanceBuffer = 0;
   GLuint emptyVao = 0;
@@ -165,7 +165,7 @@ struct GlRenderer::Gl {
       glDeleteBuffers(1, &gpu.vertices);
       glDeleteBuffers(1, &gpu.indices);
     }
-    for (Program* p : {&shadow, &sky, &fx, &ui})
+    for (Program* p : {&shadow, &sky, &fx, &ui, &presentProgram})
       glDeleteProgram(p->id);
     for (Program& p : mesh)
       glDeleteProgram(p.id);
@@ -315,6 +315,24 @@ struct GlRenderer::Gl {
     return true;
   }
 
+  // Draws the kept frame into the window. A blit would be shorter, but GL ES
+  // refuses to blit into a multisampled window (what many drivers hand out),
+  // and the window would stay black.
+  void present(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(presentProgram.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frameColor);
+    glUniform1i(presentProgram.at("uFrame"), 0);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+
   GLuint uiTexture(const UiDrawList& list, int id) {
     if (id == 0) return whiteTexture;
     const UiTexture* tex = nullptr;
@@ -365,10 +383,12 @@ GlRenderer::GlRenderer(Options options) : gl_(std::make_unique<Gl>()), options_(
     const char* fragment;
     const char* name;
   };
-  for (const Named& n : {Named{&g.shadow, glsl::kShadowVertex, glsl::kShadowFragment, "shadow"},
-                         Named{&g.sky, glsl::kSkyVertex, glsl::kSkyFragment, "sky"},
-                         Named{&g.fx, glsl::kFxVertex, glsl::kFxFragment, "effects"},
-                         Named{&g.ui, glsl::kUiVertex, glsl::kUiFragment, "interface"}}) {
+  for (const Named& n :
+       {Named{&g.shadow, glsl::kShadowVertex, glsl::kShadowFragment, "shadow"},
+        Named{&g.sky, glsl::kSkyVertex, glsl::kSkyFragment, "sky"},
+        Named{&g.fx, glsl::kFxVertex, glsl::kFxFragment, "effects"},
+        Named{&g.ui, glsl::kUiVertex, glsl::kUiFragment, "interface"},
+        Named{&g.presentProgram, glsl::kPresentVertex, glsl::kPresentFragment, "present"}}) {
     if (error_.empty() && !link(*n.program, n.vertex, n.fragment, "", why)) {
       error_ = std::string("GlRenderer: ") + n.name + " shader: " + why;
     }
@@ -656,9 +676,7 @@ void GlRenderer::render(Scene& scene, const Camera* camera, const UiDrawList* ui
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (usable) g.present(width_, height_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

@@ -356,4 +356,21 @@ void main() {
 }
 )";
 
+const char* const kPresentVertex = R"(
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// texelFetch, so the window shows the frame's own pixels whatever the
+// window's samples or format.
+const char* const kPresentFragment = R"(
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0).rgb, 1.0);
+}
+)";
+
 }  // namespace engine::glsl

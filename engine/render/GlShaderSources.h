@@ -15,5 +15,8 @@ extern const char* const kFxVertex;
 extern const char* const kFxFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+// The finished frame drawn over the whole window, one texel per pixel.
+extern const char* const kPresentVertex;
+extern const char* const kPresentFragment;
 
 }  // namespace engine::glsl

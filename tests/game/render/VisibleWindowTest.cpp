@@ -1,0 +1,142 @@
+// The game in a visible window, as ./play shows it: after a few turns of the
+// window's own loop, what the display holds for the window is the frame the
+// renderer drew (the board, not black), on a plain window and on a
+// multisampled one, with no GL error left by showing it.
+#include <gtest/gtest.h>
+
+#define GLFW_INCLUDE_ES3
+#define GL_GLEXT_PROTOTYPES
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/app/WindowedApp.h"
+#include "engine/platform/FileOps.h"
+#include "engine/render/Renderer.h"
+#include "game/GameWindow.h"
+#include "game/profile/PlayerController.h"
+
+// Last: X11's headers define macros (KeyPress, None) that clash with ours.
+#include <X11/Xutil.h>
+
+// GLFW's X11 accessors, declared here: its native header also wants the
+// X extension headers, which nothing else needs.
+extern "C" Display* glfwGetX11Display(void);
+extern "C" Window glfwGetX11Window(GLFWwindow* window);
+
+namespace tarsel {
+namespace {
+
+// The window's pixels as the X server holds them, top row first.
+bool readShownWindow(engine::CapturedImage& out) {
+  GLFWwindow* window = glfwGetCurrentContext();
+  Display* display = glfwGetX11Display();
+  if (!window || !display) return false;
+  XSync(display, False);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, glfwGetX11Window(window), &attributes)) return false;
+  XImage* image = XGetImage(display, glfwGetX11Window(window), 0, 0, attributes.width,
+                            attributes.height, AllPlanes, ZPixmap);
+  if (!image) return false;
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+      mask >>= 1;
+      ++shift;
+    }
+    return static_cast<uint8_t>(mask ? ((pixel >> shift) & mask) * 255 / mask : 0);
+  };
+  out.width = image->width;
+  out.height = image->height;
+  out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 255);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      uint8_t* d = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
+      d[0] = channel(p, image->red_mask);
+      d[1] = channel(p, image->green_mask);
+      d[2] = channel(p, image->blue_mask);
+    }
+  }
+  XDestroyImage(image);
+  return true;
+}
+
+// One window after the other in one program: two visible windows at once
+// would cover each other on the display.
+void expectWindowShowsTheFrame(int samples) {
+  std::string why;
+  ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why))
+      << "a window needs a display (./test starts a virtual one): " << why;
+  std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("tarsel-window-test-" + std::to_string(samples));
+  std::filesystem::remove_all(data);
+  PlayerController::ResetForDataDirectory(data.string());
+  engine::FileRead level = engine::FileOps::readFile(std::string(TARSEL_FIXTURE_DIR) +
+                                                     "/levels/light_mirror_plant.json");
+  ASSERT_TRUE(level.ok());
+
+  // Small enough to lie wholly on the test display, so the server keeps
+  // every pixel of it.
+  GameWindow::Options options;
+  options.width = 360;
+  options.height = 640;
+  options.visible = true;
+  options.levelText = level.bytes;
+  options.windowSamples = samples;
+  GameWindow game(options);
+  ASSERT_EQ(game.error(), "");
+  std::string error;
+  ASSERT_TRUE(game.start(&error)) << error;
+  GLint granted = -1;
+  glGetIntegerv(GL_SAMPLES, &granted);
+  if (samples > 0 && granted <= 1) {
+    std::printf("the display has no multisampled window; that case is not tried\n");
+    return;
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+
+  // The board settles on the fast clock; then the window's loop draws and shows.
+  game.host().advanceFrames(300);
+  for (int i = 0; i < 3; ++i)
+    game.frame();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "showing the frame failed";
+
+  engine::CapturedImage frame, shown;
+  ASSERT_TRUE(game.renderer()->capture(frame));
+  ASSERT_TRUE(readShownWindow(shown));
+  ASSERT_EQ(shown.width, frame.width);
+  ASSERT_EQ(shown.height, frame.height);
+
+  // The window holds the renderer's picture, and that picture holds a board:
+  // many pixels differ from the sky in the top corner.
+  long far = 0, board = 0;
+  const uint8_t* sky = &frame.rgba[0];
+  for (size_t i = 0; i < frame.rgba.size(); i += 4) {
+    int diff = 0, fromSky = 0;
+    for (int c = 0; c < 3; ++c) {
+      diff = std::max(diff, std::abs(frame.rgba[i + c] - shown.rgba[i + c]));
+      fromSky = std::max(fromSky, std::abs(shown.rgba[i + c] - sky[c]));
+    }
+    if (diff > 8) ++far;
+    if (fromSky > 40) ++board;
+  }
+  const long pixels = static_cast<long>(frame.width) * frame.height;
+  EXPECT_LT(far, pixels / 100) << "the window does not show the drawn frame";
+  EXPECT_GT(board, pixels / 5) << "no board in the window";
+}
+
+TEST(VisibleWindowTest, WindowShowsTheRenderersFrameOnPlainAndMultisampledWindows) {
+  for (int samples : {0, 4}) {
+    SCOPED_TRACE(std::to_string(samples) + " window samples");
+    expectWindowShowsTheFrame(samples);
+  }
+}
+
+}  // namespace
+}  // namespace tarsel
