@@ -13,10 +13,14 @@ namespace {
 
 ResourceRoot rootFor(const Runtime::Options& options) {
   if (!options.resourceRoot.empty()) return ResourceRoot(options.resourceRoot);
-  return ResourceRoot::fromEnvironment(TARSEL_DEFAULT_RESOURCE_DIR);
+  return Runtime::defaultResourceRoot();
 }
 
 }  // namespace
+
+ResourceRoot Runtime::defaultResourceRoot() {
+  return ResourceRoot::fromEnvironment(TARSEL_DEFAULT_RESOURCE_DIR);
+}
 
 Runtime::Runtime(Options options)
     : resources_(rootFor(options)),

@@ -40,6 +40,8 @@ class Runtime : public FrameStages {
   };
 
   explicit Runtime(Options options);
+  // The content folder a runtime uses when its options name none.
+  static ResourceRoot defaultResourceRoot();
   Runtime() : Runtime(Options{}) {}
   ~Runtime() override;
   Runtime(const Runtime&) = delete;

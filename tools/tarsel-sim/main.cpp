@@ -21,6 +21,7 @@
 
 #include "engine/app/HeadlessHost.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/FileOps.h"
 #include "game/GameComponents.h"
 #include "game/Scripts/GameController/GameController.h"
@@ -29,6 +30,7 @@
 #include "game/level/GameLevelJson.h"
 #include "game/level/LevelUtils.h"
 #include "game/profile/PlayerController.h"
+#include "tools/common/CommandLine.h"
 #include "tools/tarsel-sim/DialogPresser.h"
 #include "tools/tarsel-sim/MovePlayer.h"
 #include "tools/tarsel-sim/SimReport.h"
@@ -59,43 +61,20 @@ const char* kUsage =
     "usage: tarsel-sim (--level N | --level-file PATH) [--moves \"x,z:cw x,z:+x ...\"] "
     "[--data-dir DIR] [--seed S] [--seconds T] [--then BUTTON ...]";
 
-std::optional<std::string> parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string(argv[++i]);
-    };
-    std::optional<std::string> v;
-    try {
-      if (arg == "--level" && (v = value())) {
-        size_t used = 0;
-        o.level = std::stoi(*v, &used);
-        if (used != v->size() || o.level < 1) return "--level takes a level number from 1";
-      } else if (arg == "--level-file" && (v = value())) {
-        o.levelFile = *v;
-      } else if (arg == "--moves" && (v = value())) {
-        o.moves = *v;
-      } else if (arg == "--then" && (v = value())) {
-        if (v->empty()) return "--then takes a button name";
-        o.presses.push_back(*v);
-      } else if (arg == "--data-dir" && (v = value())) {
-        o.dataDir = *v;
-      } else if (arg == "--seed" && (v = value())) {
-        o.seed = std::stoull(*v);
-      } else if (arg == "--seconds" && (v = value())) {
-        o.seconds = std::stod(*v);
-        if (!(o.seconds >= 0) || o.seconds > 3600) return "--seconds takes 0 to 3600";
-      } else if (arg == "--help" || arg == "-h") {
-        return std::string(kUsage);
-      } else {
-        return "unknown or incomplete argument '" + arg + "'\n" + kUsage;
-      }
-    } catch (const std::exception&) {
-      return "bad value for " + arg;
-    }
-  }
-  if ((o.level > 0) == !o.levelFile.empty()) return "give exactly one of --level and --level-file";
+// Declares every option; a new one is one line here.
+std::optional<int> parse(int argc, char** argv, Options& o) {
+  tarsel::CommandLine cli("tarsel-sim", kUsage);
+  // Level numbers count from 1; the profile holds indices up to MAX_LEVEL.
+  cli.integer("--level", o.level, 1, tarsel::PlayerController::MAX_LEVEL + 1, "N");
+  cli.text("--level-file", o.levelFile, "PATH");
+  cli.text("--moves", o.moves, "\"x,z:cw ...\"");
+  cli.texts("--then", o.presses, "BUTTON");
+  cli.text("--data-dir", o.dataDir, "DIR");
+  cli.unsignedInteger("--seed", o.seed, "S");
+  cli.number("--seconds", o.seconds, 0, 3600, "T");
+  if (auto exit = cli.parseOrExit(argc, argv)) return exit;
+  if (cli.given("--level") == cli.given("--level-file"))
+    return cli.fail("give exactly one of --level and --level-file\n" + std::string(kUsage));
   return std::nullopt;
 }
 
@@ -122,7 +101,7 @@ class TempDir {
 int main(int argc, char** argv) {
   using namespace tarsel;
   Options opt;
-  if (auto problem = parse(argc, argv, opt)) return fail(*problem);
+  if (auto exit = parse(argc, argv, opt)) return *exit;
   std::string movesError;
   auto moves = parseMoves(opt.moves, movesError);
   if (!moves) return fail(movesError);
@@ -132,6 +111,7 @@ int main(int argc, char** argv) {
   std::string dataDir = opt.dataDir.empty() ? temp.path() : opt.dataDir;
   if (dataDir.empty()) return fail("cannot make a temporary data directory");
   PlayerController::ResetForDataDirectory(dataDir);
+  if (!engine::DataDirectory::ready()) return fail(engine::DataDirectory::error());
 
   engine::HeadlessHost host({}, opt.seed);
   engine::Resources& resources = host.runtime().resources();

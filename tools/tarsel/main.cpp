@@ -1,13 +1,13 @@
 // tarsel: the game.
 //
 //   tarsel [--level N | --level-file PATH] [--data-dir DIR] [--seed S] [--size WxH]
-//          [--screenshot FILE.png [--moves "x,z:cw ..."] --after SECONDS]
+//          [--moves "x,z:cw ..."] [--screenshot FILE.png --after SECONDS]
 //
 // Opens the window on the profile's current level (or level N, which becomes
-// the current one). With --screenshot it renders offscreen for SECONDS of game
-// time (after playing the moves, as the headless player does), saves the
-// frame and exits. Without a display it says so and plays the
-// level with the headless player instead.
+// the current one), after playing the moves as the headless player does.
+// With --screenshot it renders offscreen for SECONDS of game time, saves the
+// frame and exits. Without a display it says so and plays the level with the
+// headless player instead.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,12 +19,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/FileOps.h"
 #include "game/GameWindow.h"
 #include "game/level/GameLevelJson.h"
+#include "game/level/LevelUtils.h"
 #include "game/profile/PlayerController.h"
+#include "tools/common/CommandLine.h"
 #include "tools/tarsel-sim/MovePlayer.h"
 
 namespace {
@@ -36,61 +39,46 @@ struct Options {
   int height = 960;
   std::string screenshot;
   std::string levelFile;
+  std::string dataDir;
   std::string moves;
   double after = 2.0;
 };
 
 const char* kUsage =
     "usage: tarsel [--level N | --level-file PATH] [--data-dir DIR] [--seed S] [--size WxH] "
-    "[--screenshot FILE.png [--moves \"x,z:cw ...\"] --after SECONDS]";
+    "[--moves \"x,z:cw ...\"] [--screenshot FILE.png --after SECONDS]";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "tarsel: %s\n", message.c_str());
   return 2;
 }
 
-std::optional<std::string> parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string(argv[++i]);
-    };
-    std::optional<std::string> v;
-    try {
-      if (arg == "--level" && (v = value())) {
-        size_t used = 0;
-        o.level = std::stoi(*v, &used);
-        if (used != v->size() || o.level < 1) return "--level takes a level number from 1";
-      } else if (arg == "--moves" && (v = value())) {
-        o.moves = *v;
-      } else if (arg == "--level-file" && (v = value())) {
-        o.levelFile = *v;
-      } else if (arg == "--seed" && (v = value())) {
-        o.seed = std::stoull(*v);
-      } else if (arg == "--size" && (v = value())) {
-        size_t x = v->find('x');
-        if (x == std::string::npos) return "--size takes WIDTHxHEIGHT";
-        o.width = std::stoi(v->substr(0, x));
-        o.height = std::stoi(v->substr(x + 1));
-        if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
-          return "--size takes 16 to 8192 pixels a side";
-      } else if (arg == "--screenshot" && (v = value())) {
-        o.screenshot = *v;
-      } else if (arg == "--after" && (v = value())) {
-        o.after = std::stod(*v);
-        if (!(o.after >= 0) || o.after > 600) return "--after takes 0 to 600 seconds";
-      } else if (arg == "--data-dir" || arg.rfind("--data-dir=", 0) == 0) {
-        if (arg == "--data-dir") ++i;  // read by DataDirectory below
-      } else if (arg == "--help" || arg == "-h") {
-        return std::string(kUsage);
-      } else {
-        return "unknown or incomplete argument '" + arg + "'\n" + kUsage;
-      }
-    } catch (const std::exception&) {
-      return "bad value for " + arg;
-    }
-  }
+// Declares every option; a new one is one line here.
+std::optional<int> parse(int argc, char** argv, Options& o) {
+  tarsel::CommandLine cli("tarsel", kUsage);
+  // Level numbers count from 1; the profile holds indices up to MAX_LEVEL.
+  cli.integer("--level", o.level, 1, tarsel::PlayerController::MAX_LEVEL + 1, "N");
+  cli.text("--level-file", o.levelFile, "PATH");
+  cli.text("--data-dir", o.dataDir, "DIR");
+  cli.unsignedInteger("--seed", o.seed, "S");
+  cli.custom("--size", "WxH", [&o](const std::string& v) -> std::optional<std::string> {
+    const size_t x = v.find('x');
+    const auto w = tarsel::CommandLine::wholeNumber(std::string_view(v).substr(0, x));
+    const auto h = x == std::string::npos
+                       ? std::nullopt
+                       : tarsel::CommandLine::wholeNumber(std::string_view(v).substr(x + 1));
+    if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
+      return "expected WIDTHxHEIGHT, 16 to 8192 pixels a side";
+    o.width = static_cast<int>(*w);
+    o.height = static_cast<int>(*h);
+    return std::nullopt;
+  });
+  cli.text("--moves", o.moves, "\"x,z:cw ...\"");
+  cli.text("--screenshot", o.screenshot, "FILE.png");
+  cli.number("--after", o.after, 0, 600, "SECONDS");
+  if (auto exit = cli.parseOrExit(argc, argv)) return exit;
+  if (cli.given("--after") && !cli.given("--screenshot"))
+    return cli.fail("--after goes with --screenshot\n" + std::string(kUsage));
   return std::nullopt;
 }
 
@@ -128,17 +116,15 @@ std::optional<std::string> runAndRead(std::vector<std::string> args) {
 
 // Without a display the headless player (next to this program) plays the
 // level, and its report is told in one line.
-int playHeadless(int levelNumber, const std::string& levelFile, const char* const* argv, int argc) {
+int playHeadless(int levelNumber, const Options& opt) {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   std::filesystem::path sim = self.parent_path() / "tarsel-sim";
   std::vector<std::string> args{sim.string(), "--level", std::to_string(levelNumber)};
-  if (!levelFile.empty()) args = {sim.string(), "--level-file", levelFile};
-  auto dataDir = engine::DataDirectory::fromArguments(argc, argv).dir;
-  if (dataDir) {
-    args.push_back("--data-dir");
-    args.push_back(*dataDir);
-  }
+  if (!opt.levelFile.empty()) args = {sim.string(), "--level-file", opt.levelFile};
+  args.insert(args.end(), {"--seed", std::to_string(opt.seed)});
+  if (!opt.moves.empty()) args.insert(args.end(), {"--moves", opt.moves});
+  if (!opt.dataDir.empty()) args.insert(args.end(), {"--data-dir", opt.dataDir});
   auto out = runAndRead(args);
   if (!out) return fail("the headless player could not play level " + std::to_string(levelNumber));
   auto report = nlohmann::json::parse(*out, nullptr, false);
@@ -160,22 +146,13 @@ int playHeadless(int levelNumber, const std::string& levelFile, const char* cons
 int main(int argc, char** argv) {
   using namespace tarsel;
   Options opt;
-  if (auto problem = parse(argc, argv, opt)) return fail(*problem);
-  auto dataArg = engine::DataDirectory::fromArguments(argc, argv);
-  if (!dataArg.error.empty()) return fail(dataArg.error);
-  if (dataArg.dir) engine::DataDirectory::setExplicit(*dataArg.dir);
-  if (engine::DataDirectory::path().empty()) return fail("no folder to keep the profile in");
+  if (auto exit = parse(argc, argv, opt)) return *exit;
+  if (!opt.dataDir.empty()) engine::DataDirectory::setExplicit(opt.dataDir);
+  if (!engine::DataDirectory::ready()) return fail(engine::DataDirectory::error());
 
-  PlayerController& player = PlayerController::GetInstance();
-  if (opt.level > 0) player.SetCurrentLevelIndex(opt.level - 1);
-  const int levelNumber = player.GetCurrentLevelIndex() + 1;
-
-  std::string noDisplay;
-  if (!engine::WindowedApp::displayAvailable(&noDisplay)) {
-    if (!opt.screenshot.empty()) return fail(noDisplay);
-    std::printf("tarsel: %s; playing level %d headless\n", noDisplay.c_str(), levelNumber);
-    return playHeadless(levelNumber, opt.levelFile, argv, argc);
-  }
+  std::string movesError;
+  const auto moves = parseMoves(opt.moves, movesError);
+  if (!moves) return fail(movesError);
   std::string levelText;
   if (!opt.levelFile.empty()) {
     engine::FileRead read = engine::FileOps::readFile(opt.levelFile);
@@ -184,23 +161,41 @@ int main(int argc, char** argv) {
     std::string error;
     if (!GameLevelJson::Parse(levelText, opt.levelFile, &error)) return fail(error);
   }
+  // The level must exist before it is stored as the current one: a stored
+  // number with no file would make every later start fail.
+  const engine::ResourceRoot content = engine::Runtime::defaultResourceRoot();
+  LevelUtils::SetTextProvider(
+      [content](const std::string& path) { return content.readText(path); });
+  PlayerController& player = PlayerController::GetInstance();
+  if (opt.level > 0 && opt.levelFile.empty()) {
+    std::string error;
+    if (!LevelUtils::GetLevel(opt.level - 1, &error))
+      return fail(error.empty() ? "no such level: " + std::to_string(opt.level) : error);
+  }
+  if (opt.level > 0) player.SetCurrentLevelIndex(opt.level - 1);
+  const int levelNumber = player.GetCurrentLevelIndex() + 1;
+
+  std::string noDisplay;
+  if (!engine::WindowedApp::displayAvailable(&noDisplay)) {
+    if (!opt.screenshot.empty()) return fail(noDisplay);
+    std::printf("tarsel: %s; playing level %d headless\n", noDisplay.c_str(), levelNumber);
+    return playHeadless(levelNumber, opt);
+  }
   GameWindow game({opt.width, opt.height, opt.screenshot.empty(), opt.seed, levelText});
   if (!game.error().empty()) return fail(game.error());
   std::string error;
   if (!game.start(&error)) return fail(error);
-  if (!opt.screenshot.empty()) {
-    std::string movesError;
-    auto moves = parseMoves(opt.moves, movesError);
-    if (!moves) return fail(movesError);
-    if (!moves->empty()) {
-      game.host().advanceFrames(1);  // the controller builds the board
-      MovePlayer player(game.host(), *game.controller());
-      player.waitUntilStill();
-      for (const SimMove& move : *moves) {
-        if (auto refusal = player.play(move))
-          return fail("move '" + move.text + "' refused: " + *refusal);
-      }
+  // Moves are played at once, before the player (or the picture) sees the board.
+  if (!moves->empty()) {
+    game.host().advanceFrames(1);  // the controller builds the board
+    MovePlayer mover(game.host(), *game.controller());
+    mover.waitUntilStill();
+    for (const SimMove& move : *moves) {
+      if (auto refusal = mover.play(move))
+        return fail("move '" + move.text + "' refused: " + *refusal);
     }
+  }
+  if (!opt.screenshot.empty()) {
     if (!game.screenshot(opt.after, opt.screenshot, &error)) return fail(error);
     std::printf("tarsel: level %d after %.2f s saved to %s\n", levelNumber, opt.after,
                 opt.screenshot.c_str());
