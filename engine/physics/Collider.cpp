@@ -4,7 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/WorldShape.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
+#include "engine/physics/internal/WorldShape.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -16,9 +17,9 @@ Collider::~Collider() {
 
 void Collider::leaveWorld() {
   if (world_) {
-    world_->removeCollider(*this);
+    world_->impl_->removeCollider(*this);
   } else {
-    PhysicsWorld::stopWaiting(this);
+    PhysicsWorld::Impl::stopWaiting(this);
   }
 }
 
@@ -40,13 +41,13 @@ void Collider::setTrigger(bool trigger) {
 void Collider::shapeChanged() {
   ++shapeVersion_;
   markStructureChanged();
-  if (world_) world_->colliderShapeChanged(*this);
+  if (world_) world_->impl_->colliderShapeChanged(*this);
 }
 
 Bounds Collider::bounds() const {
   if (!node()) return {};
   // The world's copy is built by the same code, so it is the same shape.
-  if (const WorldShape* kept = world_ ? world_->currentShape(*this) : nullptr)
+  if (const WorldShape* kept = world_ ? world_->impl_->currentShape(*this) : nullptr)
     return {kept->min, kept->max};
   WorldShape s;
   buildWorldShape(s);
@@ -55,7 +56,7 @@ Bounds Collider::bounds() const {
 
 Vec3 Collider::closestPoint(Vec3 worldPoint) const {
   if (!node()) return worldPoint;
-  if (const WorldShape* kept = world_ ? world_->currentShape(*this) : nullptr)
+  if (const WorldShape* kept = world_ ? world_->impl_->currentShape(*this) : nullptr)
     return shape::closestPoint(*kept, worldPoint);
   WorldShape s;
   buildWorldShape(s);
@@ -64,19 +65,19 @@ Vec3 Collider::closestPoint(Vec3 worldPoint) const {
 
 void Collider::onEnable() {
   if (world_) {
-    world_->enableCollider(*this);
+    world_->impl_->enableCollider(*this);
   } else if (PhysicsWorld* w = scene().service<PhysicsWorld>()) {
-    w->enableCollider(*this);
+    w->impl_->enableCollider(*this);
   } else {
-    PhysicsWorld::wait(this);
+    PhysicsWorld::Impl::wait(this);
   }
 }
 
 void Collider::onDisable() {
   if (world_) {
-    world_->disableCollider(*this);
+    world_->impl_->disableCollider(*this);
   } else {
-    PhysicsWorld::stopWaiting(this);
+    PhysicsWorld::Impl::stopWaiting(this);
   }
 }
 

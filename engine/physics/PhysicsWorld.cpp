@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/internal/PhysicsWorldImpl.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -80,13 +82,68 @@ struct FlagGuard {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() {
+// ---- the face ---------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::step(float dt) {
+  impl_->step(dt);
+}
+Vec3 PhysicsWorld::gravity() const {
+  return impl_->gravity_;
+}
+void PhysicsWorld::setGravity(Vec3 g) {
+  impl_->gravity_ = g;
+}
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+  impl_->setLayerCollision(a, b, collide);
+}
+bool PhysicsWorld::layersCollide(int a, int b) const {
+  return impl_->layersCollide(a, b);
+}
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance,
+                                                uint32_t layerMask, bool hitTriggers) {
+  return impl_->raycast(origin, dir, maxDistance, layerMask, hitTriggers);
+}
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float maxDistance,
+                                                 uint32_t layerMask, bool hitTriggers) {
+  return impl_->raycastAll(origin, dir, maxDistance, layerMask, hitTriggers);
+}
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, uint32_t layerMask,
+                                                   bool hitTriggers) {
+  return impl_->overlapSphere(center, radius, layerMask, hitTriggers);
+}
+size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                                   uint32_t layerMask, bool hitTriggers) {
+  return impl_->overlapSphere(center, radius, out, layerMask, hitTriggers);
+}
+size_t PhysicsWorld::liveColliders(std::vector<Collider*>& out, uint32_t layerMask,
+                                   bool hitTriggers) {
+  return impl_->liveColliders(out, layerMask, hitTriggers);
+}
+Vec3 PhysicsWorld::closestPoint(const Collider& collider, Vec3 point) const {
+  return impl_->closestPoint(collider, point);
+}
+void PhysicsWorld::syncTransforms() {
+  impl_->syncTransforms();
+}
+size_t PhysicsWorld::colliderCount() const {
+  return impl_->liveCount_;
+}
+size_t PhysicsWorld::contactCount() const {
+  return impl_->contactCount_;
+}
+
+// ---- behind the face ----------------------------------------------------------
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner_(owner) {
   for (uint32_t& m : layerMasks_)
     m = kAllLayers;
   types_.resize(64);
 }
 
-PhysicsWorld::~PhysicsWorld() {
+PhysicsWorld::Impl::~Impl() {
   std::vector<Scene*> scenes;
   auto note = [&](Scene* s) {
     if (std::find(scenes.begin(), scenes.end(), s) == scenes.end()) scenes.push_back(s);
@@ -106,29 +163,29 @@ PhysicsWorld::~PhysicsWorld() {
   }
   // Scenes with members are alive; do not leave them pointing at this world.
   for (Scene* s : scenes) {
-    if (s->service<PhysicsWorld>() == this) s->setService<PhysicsWorld>(nullptr);
+    if (s->service<PhysicsWorld>() == &owner_) s->setService<PhysicsWorld>(nullptr);
   }
 }
 
 // ---- membership --------------------------------------------------------------
 
-void PhysicsWorld::wait(Component* member) {
+void PhysicsWorld::Impl::wait(Component* member) {
   auto& list = waitingMembers();
   if (std::find(list.begin(), list.end(), member) == list.end()) list.push_back(member);
 }
 
-void PhysicsWorld::stopWaiting(Component* member) {
+void PhysicsWorld::Impl::stopWaiting(Component* member) {
   auto& list = waitingMembers();
   auto it = std::find(list.begin(), list.end(), member);
   if (it != list.end()) list.erase(it);
 }
 
-void PhysicsWorld::adoptWaiting() {
+void PhysicsWorld::Impl::adoptWaiting() {
   auto& list = waitingMembers();
   if (list.empty()) return;
   std::vector<Component*> mine;
   for (Component* c : list) {
-    if (c->scene().service<PhysicsWorld>() == this) mine.push_back(c);
+    if (c->scene().service<PhysicsWorld>() == &owner_) mine.push_back(c);
   }
   for (Component* c : mine) {
     stopWaiting(c);
@@ -140,9 +197,9 @@ void PhysicsWorld::adoptWaiting() {
   }
 }
 
-void PhysicsWorld::enableCollider(Collider& c) {
+void PhysicsWorld::Impl::enableCollider(Collider& c) {
   int s = c.slot_;
-  if (c.world_ != this || s < 0) {
+  if (c.world_ != &owner_ || s < 0) {
     if (freeSlots_.empty()) {
       s = static_cast<int>(slots_.size());
       slots_.emplace_back();
@@ -165,7 +222,7 @@ void PhysicsWorld::enableCollider(Collider& c) {
     colliders_[s] = &c;
     slots_[s].node = c.node();
     slots_[s].nodeId = c.node()->instanceId();
-    c.world_ = this;
+    c.world_ = &owner_;
     c.slot_ = s;
   }
   Slot& sl = slots_[s];
@@ -185,9 +242,9 @@ void PhysicsWorld::enableCollider(Collider& c) {
   refreshSlot(s, true);
 }
 
-void PhysicsWorld::disableCollider(Collider& c) {
+void PhysicsWorld::Impl::disableCollider(Collider& c) {
   int s = c.slot_;
-  if (c.world_ != this || s < 0 || !slots_[s].live) return;
+  if (c.world_ != &owner_ || s < 0 || !slots_[s].live) return;
   Slot& sl = slots_[s];
   sl.live = false;
   setBit(liveBits_, s, false);
@@ -211,7 +268,7 @@ void PhysicsWorld::disableCollider(Collider& c) {
   }
 }
 
-void PhysicsWorld::endPair(int a, int b) {
+void PhysicsWorld::Impl::endPair(int a, int b) {
   // Drops b from a's list (a's own list is handled by the caller) and a from b's.
   auto& list = partners_[b];
   auto it = std::lower_bound(list.begin(), list.end(), a,
@@ -223,8 +280,8 @@ void PhysicsWorld::endPair(int a, int b) {
   }
 }
 
-void PhysicsWorld::removeCollider(Collider& c) {
-  if (c.world_ != this || c.slot_ < 0) return;
+void PhysicsWorld::Impl::removeCollider(Collider& c) {
+  if (c.world_ != &owner_ || c.slot_ < 0) return;
   disableCollider(c);
   int s = c.slot_;
   // The slot keeps the node id for the pending end events and is reused only
@@ -241,12 +298,12 @@ void PhysicsWorld::removeCollider(Collider& c) {
   ++epoch_;
 }
 
-void PhysicsWorld::colliderShapeChanged(Collider& c) {
-  if (c.world_ == this && c.slot_ >= 0 && slots_[c.slot_].live) refreshSlot(c.slot_);
+void PhysicsWorld::Impl::colliderShapeChanged(Collider& c) {
+  if (c.world_ == &owner_ && c.slot_ >= 0 && slots_[c.slot_].live) refreshSlot(c.slot_);
 }
 
-void PhysicsWorld::enableBody(RigidBody& b) {
-  b.world_ = this;
+void PhysicsWorld::Impl::enableBody(RigidBody& b) {
+  b.world_ = &owner_;
   for (BodyEntry& e : bodies_) {
     if (e.body == &b) {
       e.live = true;
@@ -256,13 +313,13 @@ void PhysicsWorld::enableBody(RigidBody& b) {
   bodies_.push_back({&b, true});
 }
 
-void PhysicsWorld::disableBody(RigidBody& b) {
+void PhysicsWorld::Impl::disableBody(RigidBody& b) {
   for (BodyEntry& e : bodies_) {
     if (e.body == &b) e.live = false;
   }
 }
 
-void PhysicsWorld::removeBody(RigidBody& b) {
+void PhysicsWorld::Impl::removeBody(RigidBody& b) {
   bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(),
                                [&](const BodyEntry& e) { return e.body == &b; }),
                 bodies_.end());
@@ -271,13 +328,13 @@ void PhysicsWorld::removeBody(RigidBody& b) {
 
 // ---- world shapes ------------------------------------------------------------
 
-void PhysicsWorld::markDirty(int s) {
+void PhysicsWorld::Impl::markDirty(int s) {
   if (proxies_[s].dirty) return;
   proxies_[s].dirty = true;
   dirtySet_.add(s);
 }
 
-bool PhysicsWorld::refreshSlot(int s, bool force) {
+bool PhysicsWorld::Impl::refreshSlot(int s, bool force) {
   Slot& sl = slots_[s];
   Node* n = sl.node;
   if (!force && n->transformVersion() == sl.transformVersion &&
@@ -300,7 +357,7 @@ bool PhysicsWorld::refreshSlot(int s, bool force) {
   return true;
 }
 
-const WorldShape* PhysicsWorld::currentShape(const Collider& c) const {
+const WorldShape* PhysicsWorld::Impl::currentShape(const Collider& c) const {
   if (c.slot_ < 0) return nullptr;
   const Slot& sl = slots_[c.slot_];
   if (!sl.live || sl.collider != &c || sl.node != c.node() ||
@@ -310,7 +367,7 @@ const WorldShape* PhysicsWorld::currentShape(const Collider& c) const {
   return &shapes_[c.slot_];
 }
 
-void PhysicsWorld::refreshLayer(int s) {
+void PhysicsWorld::Impl::refreshLayer(int s) {
   Slot& sl = slots_[s];
   int layer = sl.node->layer();
   if (layer == sl.layer) return;
@@ -320,7 +377,7 @@ void PhysicsWorld::refreshLayer(int s) {
   place(s);
 }
 
-void PhysicsWorld::removeMover(int s) {
+void PhysicsWorld::Impl::removeMover(int s) {
   int at = slots_[s].mover;
   movers_[at] = movers_.back();
   slots_[movers_[at].slot].mover = at;
@@ -328,7 +385,7 @@ void PhysicsWorld::removeMover(int s) {
   slots_[s].mover = -1;
 }
 
-void PhysicsWorld::place(int s) {
+void PhysicsWorld::Impl::place(int s) {
   Slot& sl = slots_[s];
   const WorldShape& w = shapes_[s];
   if (!finite(w.min) || !finite(w.max)) {
@@ -347,7 +404,7 @@ void PhysicsWorld::place(int s) {
   grid_.set(s, w.min, w.max, proxies_[s].layerBit, flags);
 }
 
-void PhysicsWorld::rebuildGridIfNeeded() {
+void PhysicsWorld::Impl::rebuildGridIfNeeded() {
   if (!gridStale_ && grid_.outsideCount() <= std::max<size_t>(kOutsideAllowed, liveCount_ / 8))
     return;
   constexpr float kBig = std::numeric_limits<float>::max();
@@ -368,12 +425,12 @@ void PhysicsWorld::rebuildGridIfNeeded() {
   }
 }
 
-uint64_t PhysicsWorld::structureStamp() const {
+uint64_t PhysicsWorld::Impl::structureStamp() const {
   const Scene* scene = soleScene();
   return scene ? scene->structureStamp() : 0;
 }
 
-void PhysicsWorld::syncAll() {
+void PhysicsWorld::Impl::syncAll() {
   adoptWaiting();
   // Nothing to read while no node moved or changed layer since the last poll.
   const Scene* scene = soleScene();
@@ -398,7 +455,7 @@ void PhysicsWorld::syncAll() {
   rebuildGridIfNeeded();
 }
 
-void PhysicsWorld::syncForQuery() {
+void PhysicsWorld::Impl::syncForQuery() {
   // Most queries of a step come after the first has read the movers; they
   // find nothing to do and should pay little for that.
   const Scene* scene = soleScene();
@@ -410,7 +467,7 @@ void PhysicsWorld::syncForQuery() {
   syncForQueryNow();
 }
 
-void PhysicsWorld::syncForQueryNow() {
+void PhysicsWorld::Impl::syncForQueryNow() {
   if (!waitingMembers().empty()) adoptWaiting();
   for (int s : fresh_) {
     if (slots_[s].live) refreshLayer(s);
@@ -426,7 +483,7 @@ void PhysicsWorld::syncForQueryNow() {
   if (gridStale_ || grid_.outsideCount() > kOutsideAllowed) rebuildGridIfNeeded();
 }
 
-void PhysicsWorld::syncMovers() {
+void PhysicsWorld::Impl::syncMovers() {
   // First look with plain loads and no branch per mover.
   const Mover* m = movers_.data();
   const size_t count = movers_.size();
@@ -444,13 +501,13 @@ void PhysicsWorld::syncMovers() {
   }
 }
 
-void PhysicsWorld::syncTransforms() {
+void PhysicsWorld::Impl::syncTransforms() {
   syncAll();
 }
 
 // ---- layers --------------------------------------------------------------------
 
-void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+void PhysicsWorld::Impl::setLayerCollision(int a, int b, bool collide) {
   if (!validLayer(a) || !validLayer(b)) {
     Log::error("PhysicsWorld::setLayerCollision: layers run 0-31, got " + std::to_string(a) +
                " and " + std::to_string(b));
@@ -467,14 +524,14 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
   if (layerMasks_[a] != before) layerTableChanged_ = true;
 }
 
-bool PhysicsWorld::layersCollide(int a, int b) const {
+bool PhysicsWorld::Impl::layersCollide(int a, int b) const {
   if (!validLayer(a) || !validLayer(b)) return false;
   return (layerMasks_[a] >> b) & 1u;
 }
 
 // ---- the step ------------------------------------------------------------------
 
-void PhysicsWorld::step(float dt) {
+void PhysicsWorld::Impl::step(float dt) {
   if (stepping_) {
     Log::error("PhysicsWorld::step: called from inside a step (a contact callback?); ignored");
     return;
@@ -518,7 +575,7 @@ void PhysicsWorld::step(float dt) {
   }
 }
 
-void PhysicsWorld::integrate(float dt) {
+void PhysicsWorld::Impl::integrate(float dt) {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     if (!bodies_[i].live) continue;
     RigidBody& b = *bodies_[i].body;
@@ -537,11 +594,11 @@ void PhysicsWorld::integrate(float dt) {
   }
 }
 
-void PhysicsWorld::resolvePenetrations(RigidBody& body) {
+void PhysicsWorld::Impl::resolvePenetrations(RigidBody& body) {
   Node* n = body.node();
   std::vector<int> own;
   for (Collider* c : n->getComponents<Collider>()) {
-    if (c->world_ == this && c->slot_ >= 0 && slots_[c->slot_].live && !c->isTrigger())
+    if (c->world_ == &owner_ && c->slot_ >= 0 && slots_[c->slot_].live && !c->isTrigger())
       own.push_back(c->slot_);
   }
   for (int iter = 0; iter < kPushIterations; ++iter) {
@@ -575,7 +632,7 @@ void PhysicsWorld::resolvePenetrations(RigidBody& body) {
     refreshSlot(s);
 }
 
-void PhysicsWorld::findContacts() {
+void PhysicsWorld::Impl::findContacts() {
   if (layerTableChanged_) {
     for (size_t s = 0; s < slots_.size(); ++s) {
       if (slots_[s].live) markDirty(static_cast<int>(s));
@@ -668,7 +725,7 @@ void PhysicsWorld::findContacts() {
 
 // ---- delivery ------------------------------------------------------------------
 
-void PhysicsWorld::deliver(const std::vector<uint64_t>& events, EventKind kind) {
+void PhysicsWorld::Impl::deliver(const std::vector<uint64_t>& events, EventKind kind) {
   for (uint64_t key : events) {
     int a = keyLow(key), b = keyHigh(key);
     if (kind != EventKind::End && !leftDuringDelivery_.empty() &&
@@ -687,7 +744,7 @@ void PhysicsWorld::deliver(const std::vector<uint64_t>& events, EventKind kind) 
   }
 }
 
-void PhysicsWorld::deliverStays() {
+void PhysicsWorld::Impl::deliverStays() {
   // In slot order, only the slots with partners, and of those not the ones
   // settled quiet at the structure stamp that holds: deliverStaysOf would
   // return from those at once. A callback may change the scene, so the stamp
@@ -722,16 +779,16 @@ void PhysicsWorld::deliverStays() {
   }
 }
 
-void PhysicsWorld::notePaired(int s) {
+void PhysicsWorld::Impl::notePaired(int s) {
   setBit(paired_, s, !partners_[s].empty());
 }
 
-void PhysicsWorld::noteQuiet(int s) {
+void PhysicsWorld::Impl::noteQuiet(int s) {
   const Hearing& h = hearing_[s];
   setBit(quietBits_, s, h.quiet && h.settled != 0 && h.settled == quietStamp_);
 }
 
-void PhysicsWorld::deliverStaysOf(int s) {
+void PhysicsWorld::Impl::deliverStaysOf(int s) {
   // Read again for every slot: a callback may have changed the scene.
   const uint64_t structure = structureStamp();
   // Slots nobody hears (floors, walls) are skipped without looking at
@@ -793,7 +850,7 @@ void PhysicsWorld::deliverStaysOf(int s) {
   }
 }
 
-Behaviour* PhysicsWorld::asBehaviour(Component* c) {
+Behaviour* PhysicsWorld::Impl::asBehaviour(Component* c) {
   const std::type_info* type = &typeid(*c);
   size_t mask = types_.size() - 1;
   size_t h = (reinterpret_cast<uintptr_t>(type) >> 4) & mask;
@@ -830,7 +887,7 @@ Behaviour* PhysicsWorld::asBehaviour(Component* c) {
   }
 }
 
-bool PhysicsWorld::chainUnchanged(const ReceiverCache& cache, Node* selfNode) const {
+bool PhysicsWorld::Impl::chainUnchanged(const ReceiverCache& cache, Node* selfNode) const {
   // Walks the live chain and only compares the cached pointers with it, so a
   // node deleted since is never touched.
   Node* n = selfNode;
@@ -846,7 +903,7 @@ bool PhysicsWorld::chainUnchanged(const ReceiverCache& cache, Node* selfNode) co
   return cache.receiver || !n;  // without a receiver the chain ran to the root
 }
 
-void PhysicsWorld::resolveReceiver(ReceiverCache& cache, Node* selfNode) {
+void PhysicsWorld::Impl::resolveReceiver(ReceiverCache& cache, Node* selfNode) {
   cache.length = 0;
   cache.deeper.clear();
   cache.behaviours.clear();
@@ -872,7 +929,7 @@ void PhysicsWorld::resolveReceiver(ReceiverCache& cache, Node* selfNode) {
   cache.valid = true;
 }
 
-Node* PhysicsWorld::receiverFor(int s, Node* selfNode) {
+Node* PhysicsWorld::Impl::receiverFor(int s, Node* selfNode) {
   ReceiverCache& cache = receiverCaches_[s];
   // Checked in this delivery already, and the node hears itself: nothing a
   // callback did since can have put another node in between.
@@ -881,7 +938,7 @@ Node* PhysicsWorld::receiverFor(int s, Node* selfNode) {
   return receiverForChecked(s, selfNode);
 }
 
-Node* PhysicsWorld::receiverForChecked(int s, Node* selfNode) {
+Node* PhysicsWorld::Impl::receiverForChecked(int s, Node* selfNode) {
   ReceiverCache& cache = receiverCaches_[s];
   // No node was reparented, deleted or changed components since the chain
   // was last checked: it is still the same.
@@ -907,7 +964,7 @@ Node* PhysicsWorld::receiverForChecked(int s, Node* selfNode) {
   return cache.receiver;
 }
 
-bool PhysicsWorld::stillAttached(Node* receiver, const Receiving& r) const {
+bool PhysicsWorld::Impl::stillAttached(Node* receiver, const Receiving& r) const {
   size_t count = receiver->componentCount();
   bool there = r.index < count && receiver->component(r.index) == r.component;
   for (size_t i = 0; !there && i < count; ++i)
@@ -916,7 +973,7 @@ bool PhysicsWorld::stillAttached(Node* receiver, const Receiving& r) const {
   return there && &typeid(*r.component) == r.type;
 }
 
-void PhysicsWorld::settleHearing(int s, Node* receiver, uint64_t structure) {
+void PhysicsWorld::Impl::settleHearing(int s, Node* receiver, uint64_t structure) {
   // Only an answer that the receiver cache itself trusts at this stamp.
   Hearing& h = hearing_[s];
   const ReceiverCache& cache = receiverCaches_[s];
@@ -937,7 +994,7 @@ void PhysicsWorld::settleHearing(int s, Node* receiver, uint64_t structure) {
   noteQuiet(s);
 }
 
-void PhysicsWorld::deliverSide(EventKind kind, int s, int o) {
+void PhysicsWorld::Impl::deliverSide(EventKind kind, int s, int o) {
   // Most colliders (floors, walls) have nobody listening: answer that fast.
   Hearing& h = hearing_[s];
   if (h.epoch == epoch_ && !h.heard) return;
@@ -1006,7 +1063,7 @@ void PhysicsWorld::deliverSide(EventKind kind, int s, int o) {
 
 // ---- queries -------------------------------------------------------------------
 
-bool PhysicsWorld::validRay(Vec3& origin, Vec3& dir, float maxDistance) const {
+bool PhysicsWorld::Impl::validRay(Vec3& origin, Vec3& dir, float maxDistance) const {
   if (!finite(origin) || !finite(dir) || !(maxDistance >= 0)) return false;
   float len = dir.length();
   if (!(len > 1e-12f)) return false;
@@ -1015,7 +1072,7 @@ bool PhysicsWorld::validRay(Vec3& origin, Vec3& dir, float maxDistance) const {
 }
 
 // A ray as the slab tests take it, worked out once per query.
-struct PhysicsWorld::RayLanes {
+struct PhysicsWorld::Impl::RayLanes {
   Vec3 origin, dir;
   lanes::F4 origins, inverses;
   lanes::U4 flat;  // axes the ray runs along, which have no slab
@@ -1027,8 +1084,8 @@ struct PhysicsWorld::RayLanes {
   }
 };
 
-bool PhysicsWorld::rayHits(const BroadphaseGrid::Entry& e, const RayLanes& ray, float maxDistance,
-                           float& distance, Vec3& normal) const {
+bool PhysicsWorld::Impl::rayHits(const BroadphaseGrid::Entry& e, const RayLanes& ray,
+                                 float maxDistance, float& distance, Vec3& normal) const {
   // Slabs of the bounds first: exact for boxes along the world axes, a cheap
   // rejection for the rest. The three axes are worked out side by side and
   // then taken in order, x first, with the comparisons a loop over them
@@ -1066,13 +1123,14 @@ bool PhysicsWorld::rayHits(const BroadphaseGrid::Entry& e, const RayLanes& ray, 
   return true;
 }
 
-RaycastHit PhysicsWorld::makeHit(int s, Vec3 origin, Vec3 dir, float distance, Vec3 normal) const {
+RaycastHit PhysicsWorld::Impl::makeHit(int s, Vec3 origin, Vec3 dir, float distance,
+                                       Vec3 normal) const {
   const Slot& sl = slots_[s];
   return RaycastHit{sl.collider, sl.node, sl.layer, origin + dir * distance, normal, distance};
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance,
-                                                uint32_t layerMask, bool hitTriggers) {
+std::optional<RaycastHit> PhysicsWorld::Impl::raycast(Vec3 origin, Vec3 dir, float maxDistance,
+                                                      uint32_t layerMask, bool hitTriggers) {
   if (!validRay(origin, dir, maxDistance)) return std::nullopt;
   syncForQuery();
   const RayLanes ray(origin, dir);
@@ -1095,8 +1153,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float max
   return makeHit(bestSlot, origin, dir, best, bestNormal);
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float maxDistance,
-                                                 uint32_t layerMask, bool hitTriggers) {
+std::vector<RaycastHit> PhysicsWorld::Impl::raycastAll(Vec3 origin, Vec3 dir, float maxDistance,
+                                                       uint32_t layerMask, bool hitTriggers) {
   std::vector<RaycastHit> hits;
   if (!validRay(origin, dir, maxDistance)) return hits;
   syncForQuery();
@@ -1125,15 +1183,15 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float ma
   return hits;
 }
 
-std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, uint32_t layerMask,
-                                                   bool hitTriggers) {
+std::vector<Collider*> PhysicsWorld::Impl::overlapSphere(Vec3 center, float radius,
+                                                         uint32_t layerMask, bool hitTriggers) {
   std::vector<Collider*> out;
   overlapSphere(center, radius, out, layerMask, hitTriggers);
   return out;
 }
 
-size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
-                                   uint32_t layerMask, bool hitTriggers) {
+size_t PhysicsWorld::Impl::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                                         uint32_t layerMask, bool hitTriggers) {
   out.clear();
   if (!finite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
   syncForQuery();
@@ -1156,8 +1214,8 @@ size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collid
   return kept;
 }
 
-size_t PhysicsWorld::liveColliders(std::vector<Collider*>& out, uint32_t layerMask,
-                                   bool hitTriggers) {
+size_t PhysicsWorld::Impl::liveColliders(std::vector<Collider*>& out, uint32_t layerMask,
+                                         bool hitTriggers) {
   out.clear();
   syncForQuery();
   forEachBit(liveBits_, [&](int s) {
@@ -1169,7 +1227,7 @@ size_t PhysicsWorld::liveColliders(std::vector<Collider*>& out, uint32_t layerMa
   return out.size();
 }
 
-Vec3 PhysicsWorld::closestPoint(const Collider& collider, Vec3 point) const {
+Vec3 PhysicsWorld::Impl::closestPoint(const Collider& collider, Vec3 point) const {
   return collider.closestPoint(point);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -20,9 +21,9 @@ RigidBody::~RigidBody() {
 
 void RigidBody::leaveWorld() {
   if (world_) {
-    world_->removeBody(*this);
+    world_->impl_->removeBody(*this);
   } else {
-    PhysicsWorld::stopWaiting(this);
+    PhysicsWorld::Impl::stopWaiting(this);
   }
 }
 
@@ -71,19 +72,19 @@ void RigidBody::addForce(Vec3 force) {
 
 void RigidBody::onEnable() {
   if (world_) {
-    world_->enableBody(*this);
+    world_->impl_->enableBody(*this);
   } else if (PhysicsWorld* w = scene().service<PhysicsWorld>()) {
-    w->enableBody(*this);
+    w->impl_->enableBody(*this);
   } else {
-    PhysicsWorld::wait(this);
+    PhysicsWorld::Impl::wait(this);
   }
 }
 
 void RigidBody::onDisable() {
   if (world_) {
-    world_->disableBody(*this);
+    world_->impl_->disableBody(*this);
   } else {
-    PhysicsWorld::stopWaiting(this);
+    PhysicsWorld::Impl::stopWaiting(this);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/physics/WorldShape.h"
+#include "engine/physics/internal/WorldShape.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

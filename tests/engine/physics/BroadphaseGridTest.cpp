@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/physics/BroadphaseGrid.h"
+#include "engine/physics/internal/BroadphaseGrid.h"
 
 namespace engine::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "PhysicsFixture.h"
-#include "engine/physics/WorldShape.h"
+#include "engine/physics/internal/WorldShape.h"
 
 namespace engine::test {
 namespace {

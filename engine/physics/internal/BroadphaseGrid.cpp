@@ -1,4 +1,4 @@
-#include "engine/physics/BroadphaseGrid.h"
+#include "engine/physics/internal/BroadphaseGrid.h"
 
 namespace engine {
 
