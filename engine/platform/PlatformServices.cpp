@@ -11,6 +11,7 @@ PlatformServices::Options PlatformServices::Options::fromEnvironment(
   options.notifications = LocalNotifications::Options::fromEnvironment(env);
   options.analytics = AnalyticsSink::Options::fromEnvironment(env);
   options.urls = UrlOpener::Options::fromEnvironment(env);
+  options.http = HttpClient::Options::fromEnvironment(env);
   return options;
 }
 
@@ -23,7 +24,9 @@ PlatformServices::PlatformServices(Options options)
       store_(events_, options.store, &reachability_),
       notifications_(options.notifications, &programs_),
       analytics_(options.analytics),
-      urls_(options.urls, &programs_) {}
+      urls_(options.urls, &programs_),
+      http_(options.networkHttp ? HttpClient::makeNetwork(options.http, &reachability_)
+                                : HttpClient::makeNull()) {}
 
 PlatformServices& PlatformServices::shared() {
   // Deliberately leaked: game singletons hold on to these services until exit.
@@ -33,8 +36,13 @@ PlatformServices& PlatformServices::shared() {
 
 void PlatformServices::pump(double realSeconds) {
   events_.pump(realSeconds);
+  http_->pump();
   notifications_.update();
   programs_.reapFinished();
+}
+
+void PlatformServices::setHttpClient(std::unique_ptr<HttpClient> client) {
+  http_ = client ? std::move(client) : HttpClient::makeNull();
 }
 
 }  // namespace engine

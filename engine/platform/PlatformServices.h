@@ -5,6 +5,7 @@
 #include "engine/platform/AdsProvider.h"
 #include "engine/platform/AnalyticsSink.h"
 #include "engine/platform/Clipboard.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/InAppStore.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/PlatformEnvironment.h"
@@ -30,6 +31,8 @@ namespace engine {
 //   TARSEL_ANALYTICS_FAIL=1      analytics events are dropped
 //   TARSEL_OPEN_URLS=0           addresses are recorded but not opened
 //   TARSEL_URL_OPEN_FAIL=1       opening an address fails
+//   TARSEL_HTTP_CONNECT_TIMEOUT, TARSEL_HTTP_TIMEOUT (seconds),
+//   TARSEL_HTTP_MAX_BYTES        limits of the HTTP client (HttpClient.h)
 class PlatformServices {
  public:
   struct Options {
@@ -39,6 +42,9 @@ class PlatformServices {
     LocalNotifications::Options notifications;
     AnalyticsSink::Options analytics;
     UrlOpener::Options urls;
+    HttpClient::Options http;
+    // False: the null HTTP client, which answers "no connection".
+    bool networkHttp = true;
     // Folders searched for xdg-open and notify-send; empty: $PATH.
     std::string programSearchPath;
     static Options fromEnvironment(const PlatformEnvironment& env = systemEnvironment());
@@ -53,7 +59,8 @@ class PlatformServices {
   // directory; lives until the process ends.
   static PlatformServices& shared();
 
-  // Delivers due answers and reminders, and collects finished helper programs.
+  // Delivers due answers and reminders, HTTP completions, and collects
+  // finished helper programs.
   void pump(double realSeconds);
 
   PlatformEvents& events() { return events_; }
@@ -65,6 +72,10 @@ class PlatformServices {
   Clipboard& clipboard() { return clipboard_; }
   UrlOpener& urls() { return urls_; }
   ProgramLauncher& programs() { return programs_; }
+  HttpClient& http() { return *http_; }
+  // Swaps the HTTP client (a headless run without a server uses the null
+  // one); requests of the old one are dropped.
+  void setHttpClient(std::unique_ptr<HttpClient> client);
 
  private:
   // Declared first so it is destroyed last: the services post into it.
@@ -77,6 +88,7 @@ class PlatformServices {
   AnalyticsSink analytics_;
   Clipboard clipboard_;
   UrlOpener urls_;
+  std::unique_ptr<HttpClient> http_;
 };
 
 }  // namespace engine
