@@ -8,13 +8,19 @@ namespace tarsel {
 // the development switch.
 //
 // "Running in the editor" means a developer session: the environment
-// variable TARSEL_DEV is exactly "1" when the program starts. Developer
-// sessions get the kit log and the developer tools whatever forceDevelopment
-// says; every other run (a player's device, the browser) gets them only when
-// forceDevelopment was set in the build.
+// variable TARSEL_DEV is exactly "1" when the program starts, or `tarsel
+// --dev`. Developer sessions get the kit log and the developer tools whatever
+// forceDevelopment says; every other run (a player's device, the browser)
+// gets them only when forceDevelopment was set in the build.
 struct VantorConst {
-  // Start-up value; flip it in a build to get the developer tools on a device.
+  // Start-up value, off by default; the build setting TARSEL_DEVELOPMENT
+  // (`cmake -DTARSEL_DEVELOPMENT=ON`) turns it on to get the developer tools
+  // on a device.
+#ifdef TARSEL_FORCE_DEVELOPMENT
+  static inline bool forceDevelopment = true;
+#else
   static inline bool forceDevelopment = false;
+#endif
 
   // True when TARSEL_DEV=1 is in the environment. Read on every call; the
   // switch below keeps the answer seen at start-up.
@@ -28,6 +34,11 @@ struct VantorConst {
   // and (with VantorUtils::shouldLog) the kit log.
   static inline bool IsDevelopmentEnabled =
       developmentEnabled(isRunningInEditor(), forceDevelopment);
+  // A developer session asked for on the command line (`--dev`): call before
+  // the first scene loads, since scenes read the switch when they start.
+  static void EnableDevelopment() {
+    IsDevelopmentEnabled = true;
+  }
 
   static constexpr std::string_view PATH_HEALTH_BAR = "_Vantor/UiComponent/HealthBar/HealthBarRoot";
   static constexpr std::string_view PATH_HEALTH_CHANGE_VALUE_OBJECT =

@@ -53,7 +53,7 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithTheReason) {
       {"tarsel", {"--moves"}, "--moves needs a value"},
       {"tarsel", {"--level", "1", "--moves", "3,0:sideways"}, "3,0:sideways"},
       {"tarsel", {"--data-dir", notADirectory}, "data directory unusable"},
-      {"tarsel", {"--dev=1"}, "unknown argument '--dev=1'"},
+      {"tarsel", {"--dev=1"}, "--dev takes no value"},
   };
   for (const Case& c : cases) {
     std::string line = c.program;

@@ -1,13 +1,14 @@
 // tarsel: the game.
 //
 //   tarsel [--level N | --level-file PATH] [--data-dir DIR] [--seed S] [--size WxH]
-//          [--moves "x,z:cw ..."] [--screenshot FILE.png --after SECONDS]
+//          [--moves "x,z:cw ..."] [--screenshot FILE.png --after SECONDS] [--dev]
 //
 // Opens the window on the profile's current level (or level N, which becomes
 // the current one), after playing the moves as the headless player does.
 // With --screenshot it renders offscreen for SECONDS of game time, saves the
 // frame and exits. Without a display it says so and plays the level with the
-// headless player instead.
+// headless player instead. --dev opens a developer session: the developer
+// panel, the frame-time overlay and the kit log.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/FileOps.h"
 #include "game/GameWindow.h"
+#include "game/kit/VantorConst.h"
 #include "game/level/GameLevelJson.h"
 #include "game/level/LevelUtils.h"
 #include "game/profile/PlayerController.h"
@@ -42,11 +44,12 @@ struct Options {
   std::string dataDir;
   std::string moves;
   double after = 2.0;
+  bool dev = false;
 };
 
 const char* kUsage =
     "usage: tarsel [--level N | --level-file PATH] [--data-dir DIR] [--seed S] [--size WxH] "
-    "[--moves \"x,z:cw ...\"] [--screenshot FILE.png --after SECONDS]";
+    "[--moves \"x,z:cw ...\"] [--screenshot FILE.png --after SECONDS] [--dev]";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "tarsel: %s\n", message.c_str());
@@ -76,6 +79,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
   cli.text("--moves", o.moves, "\"x,z:cw ...\"");
   cli.text("--screenshot", o.screenshot, "FILE.png");
   cli.number("--after", o.after, 0, 600, "SECONDS");
+  cli.flag("--dev", o.dev);
   if (auto exit = cli.parseOrExit(argc, argv)) return exit;
   if (cli.given("--after") && !cli.given("--screenshot"))
     return cli.fail("--after goes with --screenshot\n" + std::string(kUsage));
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
   using namespace tarsel;
   Options opt;
   if (auto exit = parse(argc, argv, opt)) return *exit;
+  if (opt.dev) VantorConst::EnableDevelopment();
   if (!opt.dataDir.empty()) engine::DataDirectory::setExplicit(opt.dataDir);
   if (!engine::DataDirectory::ready()) return fail(engine::DataDirectory::error());
 

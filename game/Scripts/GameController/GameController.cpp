@@ -24,7 +24,9 @@
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/kit/AmbienceHelper.h"
+#include "game/kit/FPSDisplay.h"
 #include "game/kit/SfxHelper.h"
+#include "game/kit/VantorConst.h"
 #include "game/kit/XConst.h"
 #include "game/level/GameLevel.h"
 #include "game/level/LevelUtils.h"
@@ -85,12 +87,20 @@ void GameController::onStart() {
   sharedData->Reload();
   // Its end is what starts play.
   StartEnterSequence();
-  // Then the developer panel would open in a developer session.
+  if (VantorConst::IsDevelopmentEnabled) OpenDeveloperTools();
   FirebaseEvent::GetInstance().SendLevelStartEvent(playerController->GetCurrentLevelIndex() + 1);
 
   // Once before the first frame (full screen and the reminders come with the
   // platform layer).
   sharedData->onStart();
+}
+
+void GameController::OpenDeveloperTools() {
+  // The overlay brings a canvas of its own, so it hangs beside the scene's
+  // canvas rather than under it.
+  engine::Node* root = scene().find(GO_ROOT);
+  engine::Node* holder = root ? root->createChild("FPSDisplay") : scene().createNode("FPSDisplay");
+  fpsDisplay = holder->addComponent<FPSDisplay>();
 }
 
 void GameController::SetEnterMapSize() {

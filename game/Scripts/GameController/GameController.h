@@ -20,6 +20,7 @@ class GameLevel;
 class GameSharedData;
 class PlayerController;
 class MapCenterController;
+class FPSDisplay;
 // Built by later work.
 class NotificationController;
 class LensAgent;
@@ -116,6 +117,9 @@ class GameController : public engine::Behaviour {
   // The level being played; null when its file is missing.
   std::unique_ptr<GameLevel> gameLevel;
   NotificationController* notificationController = nullptr;  // reminders, not built yet
+  // The frame-time overlay of a developer session (a component of its own
+  // object); null otherwise.
+  FPSDisplay* fpsDisplay = nullptr;
   GameFailReason failReason = GameFailReason::NO_MORE_MOVES;
   // The solver's agents by entity id; empty in the game.
   std::map<int, LensAgent*> mapLensAgents;
@@ -136,6 +140,8 @@ class GameController : public engine::Behaviour {
 
  private:
   void FindSceneObjects();
+  // The developer session's tools: the frame-time overlay.
+  void OpenDeveloperTools();
   void LoadLevel(int levelIndex);
   void ApplyFramePacing();
   void GenerateBoard();
