@@ -1,5 +1,7 @@
 #include "engine/app/EngineComponents.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioComponents.h"
 #include "engine/input/Selectable.h"
 #include "engine/physics/BoxCollider.h"

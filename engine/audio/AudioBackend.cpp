@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/audio/NullBackend.h"
-#include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/internal/OpenAlBackend.h"
 #include "engine/core/Log.h"
 
 namespace engine {

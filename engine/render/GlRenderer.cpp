@@ -9,8 +9,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlShaderSources.h"
-#include "engine/render/ImageFilter.h"
+#include "engine/render/internal/GlShaderSources.h"
+#include "engine/render/internal/ImageFilter.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/UiDrawList.h"

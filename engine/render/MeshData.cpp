@@ -1,6 +1,7 @@
 #include "engine/render/MeshData.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/resources/MemberReader.h"
 

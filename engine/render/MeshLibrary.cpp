@@ -1,7 +1,9 @@
 #include "engine/render/MeshLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
-#include "engine/render/Primitives.h"
+#include "engine/render/internal/Primitives.h"
 
 namespace engine {
 

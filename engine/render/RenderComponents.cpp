@@ -1,11 +1,13 @@
 #include "engine/render/RenderComponents.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/Environment.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Primitives.h"
+#include "engine/render/internal/LineRenderer.h"
+#include "engine/render/internal/Primitives.h"
 #include "engine/resources/MemberReader.h"
 #include "engine/resources/ResourceRoot.h"
 #include "engine/scene/Node.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Node.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/internal/Tween.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/NodeLookup.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/TweenTrack.h"
+#include "engine/tween/internal/Tween.h"
+#include "engine/tween/internal/TweenTrack.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,7 @@
 #include "engine/ui/UiComponents.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/resources/MemberReader.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -10,7 +12,7 @@
 #include "engine/ui/PointerRelay.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/UiSafeArea.h"
+#include "engine/ui/internal/UiSafeArea.h"
 
 namespace engine {
 namespace {

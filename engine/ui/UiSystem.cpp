@@ -17,10 +17,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/OpacityGroup.h"
 #include "engine/ui/PointerRelay.h"
-#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/UiSafeArea.h"
+#include "engine/ui/internal/SpriteAtlas.h"
+#include "engine/ui/internal/UiSafeArea.h"
 
 namespace engine {
 namespace {

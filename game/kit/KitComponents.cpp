@@ -1,5 +1,7 @@
 #include "game/kit/KitComponents.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/resources/MemberReader.h"
 #include "engine/scene/Node.h"
 #include "game/kit/FPSDisplay.h"

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioComponents.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AudioFixture.h"
 

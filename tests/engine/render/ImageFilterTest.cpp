@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/ImageFilter.h"
+#include "engine/render/internal/ImageFilter.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/render/MeshData.h"
-#include "engine/render/Primitives.h"
+#include "engine/render/internal/Primitives.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/Node.h"

@@ -6,8 +6,8 @@
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/OpacityGroup.h"
-#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/internal/SpriteAtlas.h"
 
 namespace engine::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/ui/UiSafeArea.h"
+#include "engine/ui/internal/UiSafeArea.h"
 
 namespace engine::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/GlShaderSources.h"
+#include "engine/render/internal/GlShaderSources.h"
 
 namespace engine::glsl {
 

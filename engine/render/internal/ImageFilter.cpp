@@ -1,4 +1,4 @@
-#include "engine/render/ImageFilter.h"
+#include "engine/render/internal/ImageFilter.h"
 
 #include <algorithm>
 #include <cmath>

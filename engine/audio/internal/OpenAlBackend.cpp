@@ -1,4 +1,4 @@
-#include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/internal/OpenAlBackend.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

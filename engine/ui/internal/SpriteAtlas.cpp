@@ -1,4 +1,4 @@
-#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/internal/SpriteAtlas.h"
 
 #include <algorithm>
 #include <cmath>

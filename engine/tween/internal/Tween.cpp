@@ -1,4 +1,4 @@
-#include "engine/tween/Tween.h"
+#include "engine/tween/internal/Tween.h"
 
 #include <algorithm>
 #include <cmath>

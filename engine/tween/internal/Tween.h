@@ -7,7 +7,7 @@
 #include "engine/math/Easing.h"
 #include "engine/scene/NodeLookup.h"
 #include "engine/tween/TweenHandle.h"
-#include "engine/tween/TweenTrack.h"
+#include "engine/tween/internal/TweenTrack.h"
 
 namespace engine {
 
