@@ -6,13 +6,15 @@
 // Opens the window on the profile's current level (or level N, which becomes
 // the current one), after playing the moves as the headless player does.
 // With --screenshot it renders offscreen for SECONDS of game time, saves the
-// frame and exits. Without a display it says so and plays the level with the
-// headless player instead. --dev opens a developer session: the developer
-// panel, the frame-time overlay and the kit log.
+// frame and exits; unless --data-dir names one, it plays on a fresh
+// temporary profile. Without a display it says so and plays the level with
+// the headless player instead. --dev opens a developer session: the
+// developer panel, the frame-time overlay and the kit log.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -145,6 +147,21 @@ int playHeadless(int levelNumber, const Options& opt) {
   return 0;
 }
 
+// A profile folder in the temporary directory, removed when the run ends.
+struct ScratchProfile {
+  std::string path;
+  bool make() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarsel-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return false;
+    path = pattern;
+    return true;
+  }
+  ~ScratchProfile() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +169,13 @@ int main(int argc, char** argv) {
   Options opt;
   if (auto exit = parse(argc, argv, opt)) return *exit;
   if (opt.dev) VantorConst::EnableDevelopment();
+  // A screenshot is a scripted run: it plays on a profile of its own, so it
+  // never spends the lives or moves the level of the player's real one.
+  ScratchProfile scratch;
+  if (opt.dataDir.empty() && !opt.screenshot.empty()) {
+    if (!scratch.make()) return fail("cannot make a temporary profile folder");
+    opt.dataDir = scratch.path;
+  }
   if (!opt.dataDir.empty()) engine::DataDirectory::setExplicit(opt.dataDir);
   if (!engine::DataDirectory::ready()) return fail(engine::DataDirectory::error());
 
