@@ -1,6 +1,12 @@
 #include "game/Scripts/GameController/TutorialHelper.h"
 
+#include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Scripts/GameController/Ui/GameUiHintController.h"
 #include "game/kit/XConst.h"
 #include "game/level/GameLevel.h"
 
@@ -34,6 +40,13 @@ void TutorialHelper::SetLevel(const GameLevel* gameLevel) {
   bypassTutorial = false;
 }
 
+void TutorialHelper::StartTapping(engine::Node* hand) {
+  // A scene without tweens (a bare test scene) shows a still hand.
+  if (!hand->scene().service<engine::TweenManager>()) return;
+  for (engine::TweenAnimation* tap : hand->getComponentsInChildren<engine::TweenAnimation>(true))
+    tap->restart();
+}
+
 void TutorialHelper::ShowHand(float x, float z) {
   ShowHand(engine::Vec3{x, DEFAULT_Y, z});
 }
@@ -42,6 +55,7 @@ void TutorialHelper::ShowHand(engine::Vec3 target) {
   if (!tTutorialInGame) return;
   tTutorialInGame->setPosition(target);
   tTutorialInGame->setActive(true);
+  StartTapping(tTutorialInGame);
   tutorialActive = true;
 }
 
@@ -49,6 +63,7 @@ void TutorialHelper::ShowHandUi(engine::Vec3 target) {
   if (!tTutorialUi) return;
   tTutorialUi->setPosition(target);
   tTutorialUi->setActive(true);
+  StartTapping(tTutorialUi);
   tutorialActive = true;
 }
 
@@ -75,11 +90,22 @@ void TutorialHelper::ShowRestingHand() {
 
 void TutorialHelper::ShowLevelStartHand() {
   ShowRestingHand();
-  // Levels TUTORIAL_LEVEL_DIFFERENT_LIGHTS and TUTORIAL_LEVEL_DIFFERENT_LIQUIDS
-  // point the screen hand at the hint button: its world point (from the
-  // screen, through the main camera) moved by -0.25 in x and +1.5 in y,
-  // through ShowHandUi. That waits for the HUD's hint button and the
-  // interface's screen-to-world conversion.
+  if (levelNumber_ == XConst::TUTORIAL_LEVEL_DIFFERENT_LIGHTS ||
+      levelNumber_ == XConst::TUTORIAL_LEVEL_DIFFERENT_LIQUIDS)
+    ShowHintButtonHand();
+}
+
+void TutorialHelper::ShowHintButtonHand() {
+  const engine::Camera* cam = camera ? camera->getComponent<engine::Camera>() : nullptr;
+  engine::Node* button = camera ? camera->scene().find(GameUiHintController::BTN_HINT) : nullptr;
+  engine::UiSystem* ui = camera ? camera->scene().service<engine::UiSystem>() : nullptr;
+  if (!cam || !button || !ui) return;
+  // The button's middle, whatever its pivot.
+  const auto corners = ui->screenCorners(*button);
+  if (!corners) return;
+  const engine::Vec2 middle = ((*corners)[0] + (*corners)[2]) * 0.5f;
+  const engine::Vec3 onButton = engine::UiSystem::screenToWorld(*cam, middle, UI_HAND_DISTANCE);
+  ShowHandUi(onButton + engine::Vec3{-0.25f, 1.5f, 0} * UI_HAND_LIFT_SCALE);
 }
 
 void TutorialHelper::onUpdate() {

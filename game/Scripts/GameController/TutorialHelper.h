@@ -23,6 +23,13 @@ class TutorialHelper : public FrameListener {
  public:
   // Height of the board hand, board units.
   static constexpr float DEFAULT_Y = 1.0f;
+  // How far in front of the camera the screen hand stands, world units:
+  // nearer than anything on the board, so nothing covers it.
+  static constexpr float UI_HAND_DISTANCE = 3.0f;
+  // The hand's lift from the button, (-0.25, +1.5) world units, is meant
+  // for a hand far out on a canvas plane; this near, the same screen offset
+  // is that lift times this.
+  static constexpr float UI_HAND_LIFT_SCALE = 0.12f;
 
   TutorialHelper(engine::Node* tTutorialInGame, engine::Node* tTutorialUi, engine::Node* camera,
                  GameSharedData* gameSharedData);
@@ -48,6 +55,8 @@ class TutorialHelper : public FrameListener {
   void ShowRestingHand();
   // The end of the enter sequence: the hand of a tutorial level appears.
   void ShowLevelStartHand();
+  // The screen hand over the HUD's hint button.
+  void ShowHintButtonHand();
 
   // Turns the board hand to the camera while it is shown.
   void onUpdate() override;
@@ -64,6 +73,9 @@ class TutorialHelper : public FrameListener {
   bool bypassTutorial = false;
 
  private:
+  // The hand's own tap, from the start.
+  static void StartTapping(engine::Node* hand);
+
   int32_t levelNumber_ = -1;
 };
 

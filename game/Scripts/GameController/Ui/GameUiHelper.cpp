@@ -101,9 +101,8 @@ void GameUiHelper::InitUi() {
                                : nullptr;
   if (sharedData) sharedData->SetMovesLeft();
   if (level) {
-    levelText = !level->levelName.empty()
-                    ? level->levelName
-                    : "Level " + std::to_string(sharedData->GetLevelIndex() + 1);
+    levelText = !level->levelName.empty() ? level->levelName
+                                          : "Level " + std::to_string(sharedData->GetLevelIndex());
     UiExtensions::SetText(txtLevelInfo, levelText);
   }
   ShowMoves(sharedData ? sharedData->GetRawMovesLeft() : 0);

@@ -25,7 +25,8 @@ void GameUiHintController::OnTouchDown() {
   ToggleHintInfo(true);
   // The tutorials of these levels point a hand at this button.
   if (!sharedData || !sharedData->tutorialHelper) return;
-  const int levelNumber = sharedData->GetLevelIndex() + 1;
+  // The number in the level's short name, as the tutorial counts.
+  const int levelNumber = sharedData->GetLevelIndex();
   if (levelNumber == XConst::TUTORIAL_LEVEL_DIFFERENT_LIGHTS ||
       levelNumber == XConst::TUTORIAL_LEVEL_DIFFERENT_LIQUIDS)
     sharedData->tutorialHelper->HideHand();
