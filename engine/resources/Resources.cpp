@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/resources/JsonText.h"
 #include "engine/resources/MemberReader.h"
 #include "engine/resources/NodeBuilder.h"
 #include "engine/resources/NodePatch.h"
@@ -24,17 +25,10 @@ std::string extendsAt(const Origin& from) {
 }
 
 bool parseJson(const std::string& text, const std::string& file, json& out, std::string& error) {
-  try {
-    out = json::parse(text);
-    return true;
-  } catch (const json::exception& e) {
-    std::string what = e.what();
-    // Keep "parse error at line 3, column 5: ...", drop the library's id prefix.
-    if (size_t close = what.find("] "); what.starts_with("[json.exception") && close != what.npos)
-      what = what.substr(close + 2);
-    error = file + ": invalid JSON: " + what;
-    return false;
-  }
+  std::string why;
+  if (JsonText::parse(text, out, &why)) return true;
+  error = file + ": invalid JSON: " + why;
+  return false;
 }
 
 // Pops the path when a load ends, however it ends.

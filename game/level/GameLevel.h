@@ -14,9 +14,28 @@ namespace tarsel {
 // the play state keep pointers to them and change them in place.
 class GameLevel {
  public:
-  // Largest board side a level file may ask for, in cells; the biggest
-  // shipped boards are far smaller, so anything above is a broken file.
-  static constexpr int32_t MAX_MAP_SIZE = 64;
+  // What a level file may ask for. The shipped levels stay far below each
+  // (7 cells a side, 18 entries, one entry a cell, 4 fruit, 13 moves, 4 KB);
+  // past them a file is broken or hostile, and the reader refuses it rather
+  // than build a board that takes minutes or gigabytes. docs/content.md
+  // lists them for level designers.
+  // Board side, in cells.
+  static constexpr int32_t MAX_MAP_SIZE = 16;
+  // Entries in mapItemList.
+  static constexpr size_t MAX_ENTRIES = 256;
+  // Entries naming the same cell.
+  static constexpr int MAX_ENTRIES_PER_CELL = 4;
+  // Fruit of one plant.
+  static constexpr int32_t MAX_FRUIT_COUNT = 16;
+  // Resources one plant or star asks for.
+  static constexpr size_t MAX_REQUIREMENTS = 16;
+  // moveCount; the game adds bonus and bought moves to it.
+  static constexpr int32_t MAX_MOVE_COUNT = 999;
+  // An entry's x and z lie at most one largest board side off the board.
+  static constexpr int32_t MIN_CELL = -MAX_MAP_SIZE;
+  static constexpr int32_t MAX_CELL = 2 * MAX_MAP_SIZE - 1;
+  // Bytes of a level file.
+  static constexpr size_t MAX_FILE_BYTES = 256 * 1024;
   // The part of levelShortName before the number ("lvl_").
   static constexpr size_t SHORT_NAME_PREFIX_LENGTH = 4;
 

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/resources/JsonText.h"
 
 namespace tarsel {
 namespace {
@@ -68,6 +70,14 @@ int32_t ReadInt(const Json& object, const char* name, std::string_view where) {
   return static_cast<int32_t>(value->get<int64_t>());
 }
 
+void ExpectRange(int32_t value, int64_t min, int64_t max, const std::string& path,
+                 std::string_view what) {
+  if (value < min || value > max) {
+    Fail(path, std::to_string(value) + " is not " + std::string(what) + " of " +
+                   std::to_string(min) + " to " + std::to_string(max));
+  }
+}
+
 bool ReadBool(const Json& object, const char* name, std::string_view where) {
   const Json* value = Find(object, name);
   if (!value) return false;
@@ -120,8 +130,16 @@ std::unique_ptr<MapEntity> ReadEntity(const Json& value, std::string_view where)
   if (const Json* resource = Find(value, "resource")) {
     entity->resource = ReadResource(*resource, Member(where, "resource"));
   }
+  if (entity->entityType == EntityTypeEnum::PLANT) {
+    ExpectRange(entity->fruitCount, 0, GameLevel::MAX_FRUIT_COUNT, Member(where, "fruitCount"),
+                "a fruit count");
+  }
   if (const Json* list = ReadList(value, "requirementList", where)) {
     const std::string listPath = Member(where, "requirementList");
+    if (list->size() > GameLevel::MAX_REQUIREMENTS) {
+      Fail(listPath, std::to_string(list->size()) + " requirements; at most " +
+                         std::to_string(GameLevel::MAX_REQUIREMENTS) + " are allowed");
+    }
     entity->requirementList.reserve(list->size());
     for (size_t i = 0; i < list->size(); ++i) {
       entity->requirementList.push_back(ReadResource((*list)[i], Element(listPath, i)));
@@ -129,6 +147,9 @@ std::unique_ptr<MapEntity> ReadEntity(const Json& value, std::string_view where)
   }
   entity->x = ReadInt(value, "x", where);
   entity->z = ReadInt(value, "z", where);
+  for (const auto& [name, cell] : {std::pair{"x", entity->x}, std::pair{"z", entity->z}}) {
+    ExpectRange(cell, GameLevel::MIN_CELL, GameLevel::MAX_CELL, Member(where, name), "a cell");
+  }
   entity->isAlienEasterEgg = ReadBool(value, "isAlienEasterEgg", where);
   return entity;
 }
@@ -148,11 +169,25 @@ std::unique_ptr<GameLevel> ReadLevel(const Json& value, std::string_view where) 
          std::to_string(level->mapSize) + " is not " + sizeRange + " cells");
   }
   level->moveCount = ReadInt(value, "moveCount", where);
+  ExpectRange(level->moveCount, 0, GameLevel::MAX_MOVE_COUNT, Member(where, "moveCount"),
+              "a move budget");
   if (const Json* list = ReadList(value, "mapItemList", where)) {
     const std::string listPath = Member(where, "mapItemList");
+    if (list->size() > GameLevel::MAX_ENTRIES) {
+      Fail(listPath, std::to_string(list->size()) + " entries; a level holds at most " +
+                         std::to_string(GameLevel::MAX_ENTRIES));
+    }
     level->mapItemList.reserve(list->size());
+    std::map<std::pair<int32_t, int32_t>, int> perCell;
     for (size_t i = 0; i < list->size(); ++i) {
-      level->mapItemList.push_back(ReadEntity((*list)[i], Element(listPath, i)));
+      const std::string entryPath = Element(listPath, i);
+      auto entity = ReadEntity((*list)[i], entryPath);
+      if (++perCell[{entity->x, entity->z}] > GameLevel::MAX_ENTRIES_PER_CELL) {
+        Fail(entryPath, "more than " + std::to_string(GameLevel::MAX_ENTRIES_PER_CELL) +
+                            " entries on cell " + std::to_string(entity->x) + "," +
+                            std::to_string(entity->z));
+      }
+      level->mapItemList.push_back(std::move(entity));
     }
   }
   level->extraMoveCount = ReadInt(value, "extraMoveCount", where);
@@ -197,16 +232,10 @@ void GameLevelJson::Report(std::string message, std::string* error) {
 
 bool GameLevelJson::ParseDocument(std::string_view text, std::string_view source, Json& out,
                                   std::string* error) {
-  try {
-    out = Json::parse(text);
-    return true;
-  } catch (const Json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag.
-    std::string detail = e.what();
-    if (const size_t end = detail.find("] "); end != std::string::npos) detail.erase(0, end + 2);
-    Report(std::string(source) + ": not valid JSON: " + detail, error);
-    return false;
-  }
+  std::string detail;
+  if (engine::JsonText::parse(text, out, &detail)) return true;
+  Report(std::string(source) + ": not valid JSON: " + detail, error);
+  return false;
 }
 
 std::unique_ptr<GameLevel> GameLevelJson::FromJson(const Json& value, std::string_view source,
@@ -218,11 +247,22 @@ std::unique_ptr<GameLevel> GameLevelJson::FromJson(const Json& value, std::strin
     if (!e.where.empty()) message += ": " + e.where;
     Report(message + ": " + e.problem, error);
     return nullptr;
+  } catch (const Json::exception& e) {
+    // The checks above should leave the library nothing to throw; if one
+    // slips through, it is still a bad file, not a crash.
+    Report(std::string(source) + ": " + e.what(), error);
+    return nullptr;
   }
 }
 
 std::unique_ptr<GameLevel> GameLevelJson::Parse(std::string_view text, std::string_view source,
                                                 std::string* error) {
+  if (text.size() > GameLevel::MAX_FILE_BYTES) {
+    Report(std::string(source) + ": " + std::to_string(text.size()) +
+               " bytes; a level file holds at most " + std::to_string(GameLevel::MAX_FILE_BYTES),
+           error);
+    return nullptr;
+  }
   Json document;
   if (!ParseDocument(text, source, document, error)) return nullptr;
   return FromJson(document, source, "", error);

@@ -14,9 +14,13 @@ namespace tarsel {
 // takes the field's default, unknown members are ignored. Only what would
 // break the game is refused, with an error naming the source, the member and
 // the value:
-//   - text that is not JSON, or a document that is not an object;
+//   - text that is not JSON (a number no double holds, such as 1e400,
+//     included), nested too deep, or a document that is not an object;
 //   - a member of the wrong JSON type, or an integer outside 32 bits;
 //   - a mapSize outside 0..MAX_MAP_SIZE (a missing one included);
+//   - anything past the other limits in GameLevel (entries, entries on one
+//     cell, cells far off the board, fruit of a plant, requirements, move
+//     budget, file size);
 //   - an entry or resource that is not an object.
 // Accepted as they are: unknown entity types, rotations outside 0..7, a source
 // without a resource, more than three stars, an empty board (size 0) and

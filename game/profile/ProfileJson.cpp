@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/resources/JsonText.h"
+
 namespace tarsel {
 
 std::string ProfileJson::formatFloat(float value) {
@@ -23,7 +25,9 @@ std::string ProfileJson::quote(std::string_view text) {
 }
 
 nlohmann::json ProfileJson::parse(std::string_view text) {
-  return nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  nlohmann::json value;
+  if (!engine::JsonText::parse(text, value, nullptr)) return nlohmann::json::value_t::discarded;
+  return value;
 }
 
 std::optional<float> ProfileJson::floatFrom(const nlohmann::json& value) {

@@ -142,8 +142,8 @@ TEST(GameLevelJsonTest, MalformedFilesNameTheProblem) {
   const Case cases[] = {
       {"top_level_list.json", "expected a level object, found a list"},
       {"map_size_text.json", "mapSize: expected an integer, found string \"big\""},
-      {"map_size_huge.json", "mapSize: 65 is not a board side of 0 to 64 cells"},
-      {"map_size_missing.json", "mapSize: missing; expected a board side of 0 to 64"},
+      {"map_size_huge.json", "mapSize: 65 is not a board side of 0 to 16 cells"},
+      {"map_size_missing.json", "mapSize: missing; expected a board side of 0 to 16"},
       {"move_count_fraction.json", "moveCount: expected an integer, found number 2.5"},
       {"move_count_overflow.json", "moveCount: 3000000000 does not fit a 32-bit integer"},
       {"level_name_number.json", "levelName: expected a string, found number 12"},

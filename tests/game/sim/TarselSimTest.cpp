@@ -76,6 +76,7 @@ TEST(TarselSimTest, UnplayableLevelsExitWithStatusTwoAndSayWhy) {
       {"--level-file " + kFixtures + "/levels/malformed/map_size_text.json", "mapSize"},
       {"--level 1 --level-file x", "exactly one"},
       {"--level zero", "bad value"},
+      {"--level-file " + kFixtures + "/levels/malformed/number_overflow.json", "number overflow"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
