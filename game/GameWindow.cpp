@@ -15,9 +15,12 @@
 #include "game/Monetize/AdPlaceholderScreen.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Menu/MarketSettings.h"
+#include "game/kit/FileController.h"
 #include "game/kit/SceneSwitcher.h"
 #include "game/kit/XConst.h"
+#include "game/kit/XStrings.h"
 #include "game/level/LevelUtils.h"
 #include "game/profile/NotificationController.h"
 #include "game/profile/PlayerController.h"
@@ -153,9 +156,19 @@ void GameWindow::frame() {
   // Answers of the device services (ads, store, reminders) arrive here.
   engine::PlatformServices::shared().pump(dt);
   runtime().frame(static_cast<float>(dt));
+  tellIfProgressIsNotSaved();
   // A key press counts as held for one frame.
   if (controller_ && controller_->sharedData) controller_->sharedData->backKeyHeld = false;
   app_->present(runtime().clock());
+}
+
+void GameWindow::tellIfProgressIsNotSaved() {
+  if (toldNotSaved_ || !FileController::WriteFailure()) return;
+  GameSharedData* shared = controller_ ? controller_->sharedData.get() : nullptr;
+  if (!shared || !shared->gameUiHelper || !shared->IsCurrentStatePlaying()) return;
+  toldNotSaved_ = true;
+  shared->gameUiHelper->OnShowMessageDialog(XStrings::TITLE_PROGRESS_NOT_SAVED,
+                                            XStrings::MESSAGE_PROGRESS_NOT_SAVED, XStrings::OK);
 }
 
 void GameWindow::onKey(engine::KeyPress key) {
@@ -170,6 +183,7 @@ bool GameWindow::screenshot(double seconds, const std::string& pngPath, std::str
   for (double end = host_.elapsedSeconds() + seconds - 1e-9; host_.elapsedSeconds() < end;) {
     engine::PlatformServices::shared().pump(period);
     host_.advanceFrames(1);
+    tellIfProgressIsNotSaved();
   }
   drawFrame();
   engine::CapturedImage image;

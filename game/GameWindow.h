@@ -59,6 +59,8 @@ class GameWindow {
   engine::WindowedApp& app() { return *app_; }
 
  private:
+  // Once play has begun, says (once) that the profile could not be saved.
+  void tellIfProgressIsNotSaved();
   void onKey(engine::KeyPress key);
   void drawFrame();
   void resize(engine::Vec2 pixels);
@@ -70,6 +72,7 @@ class GameWindow {
   std::string error_;
   std::string levelText_;
   bool visible_ = true;
+  bool toldNotSaved_ = false;
   bool drawEveryFrame_ = false;
   std::unique_ptr<SceneSwitcher> sceneSwitcher_;
   std::unique_ptr<NotificationController> notifications_;

@@ -1,14 +1,19 @@
 #include "engine/platform/FileOps.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -26,10 +31,10 @@ std::string parentOf(const std::string& path) {
 }
 
 // The few POSIX calls live behind these so a port only has to look here.
-int openForRead(const std::string& path) {
+int openForRead(const std::string& path, int extraFlags = 0) {
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | extraFlags);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -56,10 +61,11 @@ int writeAll(int fd, const std::string& bytes) {
   return 0;
 }
 
-// Returns 0 or the errno of the failing read.
-int readAll(int fd, std::string& out) {
+// Returns 0 or the errno of the failing read. Stops once `out` holds more
+// than `limit` bytes: the file grew while it was read.
+int readAll(int fd, std::string& out, size_t limit) {
   char buffer[16384];
-  for (;;) {
+  while (out.size() <= limit) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -68,6 +74,31 @@ int readAll(int fd, std::string& out) {
     if (n == 0) return 0;
     out.append(buffer, static_cast<size_t>(n));
   }
+  return 0;
+}
+
+// The name of a temporary file of writeFileAtomic: target + ".tmp-PID-N".
+// The process id, or nothing for any other name.
+std::optional<pid_t> temporaryOwner(std::string_view name, std::string_view suffix) {
+  const size_t mark = name.rfind(".tmp-");
+  if (mark == std::string_view::npos || !name.substr(0, mark).ends_with(suffix) ||
+      mark == suffix.size())
+    return std::nullopt;
+  const std::string_view tail = name.substr(mark + 5);
+  const size_t dash = tail.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == tail.size()) return std::nullopt;
+  const auto digits = [](std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1))) return std::nullopt;
+  long long pid = 0;
+  const auto [ptr, ec] = std::from_chars(tail.data(), tail.data() + dash, pid);
+  if (ec != std::errc() || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
+bool processRuns(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 // Some file systems cannot sync a directory; the rename is done by then, so
@@ -96,21 +127,51 @@ bool FileOps::isDirectory(const std::string& path) {
   return !path.empty() && fs::is_directory(path, ec);
 }
 
-FileRead FileOps::readFile(const std::string& path) {
+FileRead FileOps::readFile(const std::string& path, size_t maxBytes) {
   FileRead result;
-  const int fd = openForRead(path);
+  const auto fail = [&](const std::string& why) {
+    result.bytes.clear();
+    result.error = "cannot read " + path + ": " + why;
+    return result;
+  };
+  // Without O_NONBLOCK, opening a named pipe waits for a writer for ever.
+  const int fd = openForRead(path, O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     const int err = errno;
     result.missing = err == ENOENT;
-    result.error = "cannot read " + path + ": " + errnoText(err);
-    return result;
+    return fail(errnoText(err));
   }
-  if (const int err = readAll(fd, result.bytes)) {
-    result.bytes.clear();
-    result.error = "cannot read " + path + ": " + errnoText(err);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(errnoText(err));
   }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file");
+  }
+  const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+  if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
+    ::close(fd);
+    return fail(tooLarge);
+  }
+  const int err = readAll(fd, result.bytes, maxBytes);
   ::close(fd);
+  if (err) return fail(errnoText(err));
+  if (result.bytes.size() > maxBytes) return fail(tooLarge);
   return result;
+}
+
+int FileOps::removeAbandonedTemporaries(const std::string& directory, std::string_view suffix) {
+  int removed = 0;
+  const pid_t self = ::getpid();
+  for (const std::string& name : listDirectory(directory).names) {
+    const auto owner = temporaryOwner(name, suffix);
+    if (!owner || (*owner != self && processRuns(*owner))) continue;
+    if (::unlink((directory + "/" + name).c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 FileStatus FileOps::writeFileAtomic(const std::string& path, const std::string& bytes) {

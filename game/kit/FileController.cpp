@@ -21,17 +21,43 @@ std::optional<std::string>& keptPath() {
   return path;
 }
 
+std::optional<std::string>& firstWriteFailure() {
+  static std::optional<std::string> failure;
+  return failure;
+}
+
+// A save cut off before its rename leaves its temporary file; nothing will
+// ever finish it, so it goes when the store takes up its folder.
+void TakeUp(const std::string& directory) {
+  firstWriteFailure().reset();
+  if (directory.empty()) return;
+  const int removed =
+      engine::FileOps::removeAbandonedTemporaries(directory, FileController::FILE_EXTENSION);
+  if (removed > 0) {
+    VantorUtils::LogWarning("FileController: removed " + std::to_string(removed) +
+                            " temporary file(s) of interrupted saves in " + directory);
+  }
+}
+
 }  // namespace
 
 const std::string& FileController::PERSISTENT_PATH() {
   auto& path = keptPath();
-  if (!path) path = engine::DataDirectory::path();
+  if (!path) {
+    path = engine::DataDirectory::path();
+    TakeUp(*path);
+  }
   return *path;
 }
 
 void FileController::SetPersistentPath(std::string directory) {
   engine::DataDirectory::setExplicit(std::move(directory));
   keptPath() = engine::DataDirectory::path();
+  TakeUp(*keptPath());
+}
+
+const std::optional<std::string>& FileController::WriteFailure() {
+  return firstWriteFailure();
 }
 
 bool FileController::HasDirectory() {
@@ -54,13 +80,18 @@ bool FileController::WriteText(std::string_view key, std::string_view text) {
   const std::vector<uint8_t> message = NrbfStringMessage::encode(text);
   const engine::FileStatus status =
       engine::FileOps::writeFileAtomic(GetPath(key), std::string(message.begin(), message.end()));
-  if (!status.ok()) VantorUtils::LogError("FileController: " + status.error);
+  // One clear report, not one per save: the first failure is kept for the
+  // game to tell the player.
+  if (!status.ok() && !firstWriteFailure()) {
+    firstWriteFailure() = status.error;
+    VantorUtils::LogError("FileController: progress cannot be saved: " + status.error);
+  }
   return status.ok();
 }
 
 std::optional<std::string> FileController::ReadText(std::string_view key) {
   if (!HasDirectory()) return std::nullopt;
-  const engine::FileRead file = engine::FileOps::readFile(GetPath(key));
+  const engine::FileRead file = engine::FileOps::readFile(GetPath(key), MAX_FILE_BYTES);
   if (file.missing) return std::nullopt;
   if (!file.ok()) {
     VantorUtils::LogError("FileController: " + file.error);

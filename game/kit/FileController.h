@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ class FileController {
  public:
   static constexpr std::string_view FILE_EXTENSION = ".nrvk";
   static constexpr std::string_view SLASH = "/";
+  // Largest file read back, in bytes: a level text kept by the map editor
+  // fits many times over; anything larger is not a profile file.
+  static constexpr size_t MAX_FILE_BYTES = 1024 * 1024;
 
   // The persistent data directory (the engine's DataDirectory), looked up on
   // first use and then kept. Empty when the platform offers none; the store
@@ -26,13 +30,19 @@ class FileController {
   // folder, creating it (tests, tools). Later calls use it.
   static void SetPersistentPath(std::string directory);
 
+  // Why the first write since the store took up its folder failed, or
+  // nothing. Only that first failure is logged; the game shows it to the
+  // player once. What is in memory stays as it was set either way.
+  static const std::optional<std::string>& WriteFailure();
+
   // PERSISTENT_PATH + "/" + key + ".nrvk".
   static std::string GetPath(std::string_view key);
 
   // Replaces the key's file. The new bytes go to a temporary file that is then
   // renamed over the old one, so a crash mid-write leaves either the old value
-  // or the new one, never a cut-off file. False (and a kit log line) when the
-  // file cannot be written.
+  // or the new one, never a cut-off file; the temporary files of such a crash
+  // are removed when the store takes up its folder. False when the file
+  // cannot be written (see WriteFailure).
   template <class T>
   static bool Write(std::string_view key, const T& value) {
     return WriteText(key, ProfileJson::toText(value));

@@ -45,6 +45,11 @@ struct XStrings {
   static constexpr std::string_view CURRENCY = "GOLD";
   static constexpr std::string_view CURRENCIES = "GOLDS";
   static constexpr std::string_view OK = "OK";
+  // Told once when the profile's folder refuses a save (full disk, read-only).
+  static constexpr std::string_view TITLE_PROGRESS_NOT_SAVED = "Not saved";
+  static constexpr std::string_view MESSAGE_PROGRESS_NOT_SAVED =
+      "Your progress cannot be saved on this device. Play on, but it will be lost when the game "
+      "closes.";
   static constexpr std::string_view MENU = "MENU";
 };
 

@@ -120,6 +120,11 @@ void PlayerController::SetCurrentLevelIndex(int levelIndex) {
   }
 }
 
+void PlayerController::StoreCurrentLevelIndex(int levelIndex) {
+  currentLevelIndex = levelIndex;
+  FileController::Write(XConst::KEY_GAMEPLAY_LEVEL, levelIndex);
+}
+
 int PlayerController::GetMaxReachedLevelIndex() {
   if (maxReachedLevelIndex == NOT_SET) {
     maxReachedLevelIndex = FileController::Read<int>(XConst::KEY_PLAYER_MAX_LEVEL);

@@ -16,7 +16,9 @@ namespace tarsel {
 // The one access point to the player profile. Every change is on disk when
 // the call returns. Lives, inventory and settings are read from their files on
 // every get (callers own the returned copies and save changes back); level
-// indices, the two flags and level results are cached after the first read.
+// indices, the two flags and level results are cached after the first read,
+// and a cached value set while its file cannot be written stays set for the
+// run, so what is played never depends on whether a save worked.
 class PlayerController {
  public:
   // Milliseconds the rewarded video moves the refill countdown start back.
@@ -60,6 +62,9 @@ class PlayerController {
   int GetCurrentLevelIndex();
   // Also raises the highest index reached; it never goes down here.
   void SetCurrentLevelIndex(int levelIndex);
+  // Stores the current index and leaves the highest one alone: tools that
+  // start a chosen level without unlocking it.
+  void StoreCurrentLevelIndex(int levelIndex);
   int GetMaxReachedLevelIndex();
 
   // Stores the current level's result, moves on to the next level and gives

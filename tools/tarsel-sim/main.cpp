@@ -9,7 +9,9 @@
 //
 // Exit status: 0 after a run, 2 when the level cannot be played (no such
 // level, malformed file, bad arguments), 3 when the game refused a move or a
-// --then button could not be pressed (the report so far is still printed).
+// --then button could not be pressed (the report so far is still printed), 4
+// after a full run during which the profile could not be written (the run
+// played what was asked all the same).
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,6 +53,7 @@ struct Options {
 
 constexpr int kExitUnplayable = 2;
 constexpr int kExitMoveRefused = 3;
+constexpr int kExitNotSaved = 4;
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "tarsel-sim: %s\n", message.c_str());
@@ -121,7 +124,7 @@ int main(int argc, char** argv) {
   int levelIndex = opt.level - 1;
   std::string levelText;
   if (!opt.levelFile.empty()) {
-    engine::FileRead read = engine::FileOps::readFile(opt.levelFile);
+    engine::FileRead read = engine::FileOps::readFile(opt.levelFile, GameLevel::MAX_FILE_BYTES);
     if (!read.ok()) return fail(read.missing ? opt.levelFile + ": no such file" : read.error);
     levelText = read.bytes;
     std::string error;
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
       return fail(error.empty() ? "no such level: " + std::to_string(opt.level) : error);
     }
   }
-  FileController::Write(XConst::KEY_GAMEPLAY_LEVEL, int32_t{levelIndex});
+  PlayerController::GetInstance().StoreCurrentLevelIndex(levelIndex);
 
   std::string sceneError;
   if (!host.runtime().loadScene(XConst::SCENE_GAMEPLAY, &sceneError)) return fail(sceneError);
@@ -149,6 +152,14 @@ int main(int argc, char** argv) {
   if (!controller) return fail("the gameplay scene has no GameController");
 
   const int playedLevelIndex = levelIndex;
+  // A profile that cannot be written changes nothing in the run; it is said
+  // once at the end.
+  const auto savedNothing = [] {
+    const auto& failure = FileController::WriteFailure();
+    if (failure)
+      std::fprintf(stderr, "tarsel-sim: progress cannot be saved: %s\n", failure->c_str());
+    return failure.has_value();
+  };
   auto report = [&] {
     return buildSimReport(*controller, host.elapsedSeconds(), playedLevelIndex).dump(2);
   };
@@ -161,6 +172,7 @@ int main(int argc, char** argv) {
       std::printf("%s\n", report().c_str());
       std::fprintf(stderr, "tarsel-sim: move '%s' refused: %s\n", move.text.c_str(),
                    refusal->c_str());
+      savedNothing();
       return kExitMoveRefused;
     }
   }
@@ -170,9 +182,11 @@ int main(int argc, char** argv) {
     if (auto problem = presser.press(button, opt.seconds)) {
       std::printf("%s\n", report().c_str());
       std::fprintf(stderr, "tarsel-sim: --then '%s': %s\n", button.c_str(), problem->c_str());
+      savedNothing();
       return kExitMoveRefused;
     }
   }
   std::printf("%s\n", report().c_str());
+  if (savedNothing()) return kExitNotSaved;
   return 0;
 }

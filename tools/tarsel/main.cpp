@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -88,18 +89,18 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
   return std::nullopt;
 }
 
-// Runs a program (no shell) and returns what it printed; nullopt when it
-// could not run or failed.
-std::optional<std::string> runAndRead(std::vector<std::string> args) {
+// Runs a program (no shell) and returns its exit status (-1 when it could
+// not run or did not exit) and what it printed.
+std::pair<int, std::string> runAndRead(std::vector<std::string> args) {
   int fds[2];
-  if (pipe(fds) != 0) return std::nullopt;
+  if (pipe(fds) != 0) return {-1, ""};
   std::vector<char*> raw;
   for (std::string& a : args)
     raw.push_back(a.data());
   raw.push_back(nullptr);
   std::fflush(stdout);
   pid_t child = fork();
-  if (child < 0) return std::nullopt;
+  if (child < 0) return {-1, ""};
   if (child == 0) {
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
@@ -116,8 +117,7 @@ std::optional<std::string> runAndRead(std::vector<std::string> args) {
   close(fds[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return out;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
 // Without a display the headless player (next to this program) plays the
@@ -131,9 +131,13 @@ int playHeadless(int levelNumber, const Options& opt) {
   args.insert(args.end(), {"--seed", std::to_string(opt.seed)});
   if (!opt.moves.empty()) args.insert(args.end(), {"--moves", opt.moves});
   if (!opt.dataDir.empty()) args.insert(args.end(), {"--data-dir", opt.dataDir});
-  auto out = runAndRead(args);
-  if (!out) return fail("the headless player could not play level " + std::to_string(levelNumber));
-  auto report = nlohmann::json::parse(*out, nullptr, false);
+  // 4: the level was played but the profile could not be saved (the player
+  // said why on standard error); the run is told all the same.
+  constexpr int kNotSaved = 4;
+  const auto [status, out] = runAndRead(args);
+  if (status != 0 && status != kNotSaved)
+    return fail("the headless player could not play level " + std::to_string(levelNumber));
+  auto report = nlohmann::json::parse(out, nullptr, false);
   if (report.is_discarded() || !report.is_object())
     return fail("unreadable report from " + sim.string());
   std::string dialog = "no result dialog";
@@ -144,7 +148,7 @@ int playHeadless(int levelNumber, const Options& opt) {
               report.value("state", std::string("?")).c_str(), report.value("simSeconds", 0.0),
               report.value("movesLeft", 0), report.value("fruitsCollected", 0),
               report.value("fruitsTotal", 0), dialog.c_str());
-  return 0;
+  return status;
 }
 
 // A profile folder in the temporary directory, removed when the run ends.
@@ -184,7 +188,7 @@ int main(int argc, char** argv) {
   if (!moves) return fail(movesError);
   std::string levelText;
   if (!opt.levelFile.empty()) {
-    engine::FileRead read = engine::FileOps::readFile(opt.levelFile);
+    engine::FileRead read = engine::FileOps::readFile(opt.levelFile, GameLevel::MAX_FILE_BYTES);
     if (!read.ok()) return fail(read.missing ? opt.levelFile + ": no such file" : read.error);
     levelText = read.bytes;
     std::string error;

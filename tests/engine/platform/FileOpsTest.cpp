@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -104,6 +105,37 @@ TEST(FileOpsTest, ReadingTellsAMissingFileFromAnUnreadableOne) {
   EXPECT_FALSE(folder.ok());
   EXPECT_FALSE(folder.missing);
   EXPECT_FALSE(FileOps::readFile(dir / "absent/deeper").ok());
+}
+
+// Only regular files are read, and only up to the limit: a named pipe with no
+// writer, a device that never ends or an oversized file is an error at once.
+TEST(FileOpsTest, ReadingRefusesWhatIsNotARegularFileOrTooLarge) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0) << std::strerror(errno);
+  dir.put("big", std::string(1001, 'x'));
+  dir.put("fits", std::string(1000, 'x'));
+  struct Case {
+    std::string path;
+    std::string says;
+  };
+  const Case cases[] = {
+      {dir / "pipe", "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {dir.path(), "it is a folder"},
+      {dir / "big", "larger than 1000 bytes"},
+  };
+  // Before, the pipe waited for a writer for ever; the alarm ends the test.
+  ::alarm(20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const FileRead read = FileOps::readFile(c.path, 1000);
+    EXPECT_FALSE(read.ok());
+    EXPECT_FALSE(read.missing);
+    EXPECT_TRUE(read.bytes.empty());
+    EXPECT_EQ(read.error, "cannot read " + c.path + ": " + c.says);
+  }
+  ::alarm(0);
+  EXPECT_EQ(FileOps::readFile(dir / "fits", 1000).bytes.size(), 1000u);
 }
 
 TEST(FileOpsTest, DirectoriesListSortedAndRemovalToleratesMissingFiles) {

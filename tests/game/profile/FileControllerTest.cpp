@@ -1,6 +1,11 @@
 #include "game/kit/FileController.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <cstdint>
 #include <optional>
@@ -98,6 +103,53 @@ TEST_F(FileControllerTest, WriteReportsADirectoryThatCannotHoldTheFile) {
   const engine::LogCapture quiet;  // the engine reports the unusable folder
   FileController::SetPersistentPath(file("blocker").string());
   EXPECT_FALSE(FileController::Write("n", 1));
+}
+
+// A profile file that is a pipe, a folder, too large or nested without end
+// reads as absent at once, as a damaged file does.
+TEST_F(FileControllerTest, HostileFilesReadAsAbsentAtOnce) {
+  ASSERT_EQ(::mkfifo(file("pipe.nrvk").c_str(), 0644), 0);
+  std::filesystem::create_directory(file("folder.nrvk"));
+  writeBytes(file("huge.nrvk"),
+             NrbfStringMessage::encode(std::string(FileController::MAX_FILE_BYTES, '[')));
+  const std::string deep = std::string(100000, '[') + "1" + std::string(100000, ']');
+  writeBytes(file("deep.nrvk"), NrbfStringMessage::encode(deep));
+  const engine::LogCapture quiet;
+  ::alarm(20);  // before, the pipe blocked the reader for ever
+  for (const char* key : {"pipe", "folder", "huge"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(FileController::ReadText(key), std::nullopt);
+    EXPECT_EQ(FileController::Read<int>(key), 0);
+  }
+  ::alarm(0);
+  // The message itself is sound; its JSON is what is refused.
+  EXPECT_EQ(FileController::ReadText("deep"), deep);
+  EXPECT_EQ(FileController::Read<int>("deep"), 0);
+}
+
+// What a save cut off before its rename left behind goes when the store takes
+// up the folder; temporary files of a save still running elsewhere, and other
+// files, stay.
+TEST_F(FileControllerTest, AbandonedTemporaryFilesGoWhenTheStoreTakesUpItsFolder) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone);
+  const std::string self = std::to_string(getpid());
+  const std::string running = std::to_string(getppid());
+  const std::set<std::string> stale = {"zxcvbne.nrvk.tmp-" + dead + "-3",
+                                       "ZXCS.nrvk.tmp-" + self + "-0"};
+  const std::set<std::string> kept = {"zxcca.nrvk.tmp-" + running + "-1",
+                                      "notes.txt.tmp-" + dead + "-1", "x.nrvk.tmp-abc",
+                                      "zxcvbne.nrvk"};
+  for (const auto& names : {stale, kept}) {
+    for (const std::string& name : names)
+      writeBytes(file(name), {0x00});
+  }
+  const engine::LogCapture log;
+  FileController::SetPersistentPath(dir_.string());
+  EXPECT_EQ(fileNames(), kept);
 }
 
 }  // namespace
