@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "game/level/EntityTypeEnum.h"
+#include "game/level/GameLevelJson.h"
 #include "game/level/MapEntityResource.h"
 
 namespace tarsel {
@@ -177,7 +180,45 @@ class TokenWriter {
   std::vector<std::string>* losses_;
 };
 
+std::string Inline(const nlohmann::ordered_json& value) {
+  if (value.is_object()) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, member] : value.items()) {
+      out += (first ? "" : ", ") + nlohmann::ordered_json(key).dump() + ": " + Inline(member);
+      first = false;
+    }
+    return out + "}";
+  }
+  if (value.is_array()) {
+    std::string out = "[";
+    for (size_t i = 0; i < value.size(); ++i)
+      out += (i ? ", " : "") + Inline(value[i]);
+    return out + "]";
+  }
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 }  // namespace
+
+std::string LevelGrid::FileText(const GameLevel& level) {
+  const nlohmann::ordered_json json = GameLevelJson::ToJson(level);
+  std::string out = "{\n";
+  size_t i = 0;
+  for (const auto& [key, member] : json.items()) {
+    out += "  " + nlohmann::ordered_json(key).dump() + ": ";
+    if (key == "mapItemList" && !member.empty()) {
+      out += "[\n";
+      for (size_t k = 0; k < member.size(); ++k)
+        out += "    " + Inline(member[k]) + (k + 1 < member.size() ? ",\n" : "\n");
+      out += "  ]";
+    } else {
+      out += Inline(member);
+    }
+    out += ++i < json.size() ? ",\n" : "\n";
+  }
+  return out + "}\n";
+}
 
 std::string_view LevelGrid::RotationLetters(int32_t step) {
   return step >= 0 && step < 8 ? kRotationLetters[step] : "";
@@ -330,6 +371,14 @@ std::unique_ptr<GameLevel> LevelGrid::FromGrid(std::string_view grid, const Opti
   auto entities = parser.GetMapEntities(grid, &problem);
   if (!entities) {
     if (error) *error = problem.empty() ? "the grid is empty" : problem;
+    return nullptr;
+  }
+  if (parser.mapSize > GameLevel::MAX_MAP_SIZE) {
+    if (error) {
+      *error = "a " + std::to_string(parser.mapSize) + " x " + std::to_string(parser.mapSize) +
+               " board is larger than a level may be (" + std::to_string(GameLevel::MAX_MAP_SIZE) +
+               " cells a side)";
+    }
     return nullptr;
   }
   auto level = std::make_unique<GameLevel>();

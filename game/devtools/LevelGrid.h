@@ -43,6 +43,10 @@ class LevelGrid {
   static std::string ToGrid(const GameLevel& level, std::vector<std::string>* losses,
                             bool optionsKept = false);
 
+  // Level JSON laid out as the shipped files are: one member a line, one
+  // board entry a line.
+  static std::string FileText(const GameLevel& level);
+
   // The Options that give back what ToGrid leaves out.
   static Options OptionsOf(const GameLevel& level);
 

@@ -121,45 +121,6 @@ std::optional<LoadedLevel> LoadLevel(const std::string& path, int number, std::s
   return loaded;
 }
 
-// The shipped files' layout: one member a line, one board entry a line.
-std::string Inline(const nlohmann::ordered_json& value) {
-  if (value.is_object()) {
-    std::string out = "{";
-    bool first = true;
-    for (const auto& [key, member] : value.items()) {
-      out += (first ? "" : ", ") + nlohmann::ordered_json(key).dump() + ": " + Inline(member);
-      first = false;
-    }
-    return out + "}";
-  }
-  if (value.is_array()) {
-    std::string out = "[";
-    for (size_t i = 0; i < value.size(); ++i)
-      out += (i ? ", " : "") + Inline(value[i]);
-    return out + "]";
-  }
-  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-std::string LevelText(const GameLevel& level) {
-  const nlohmann::ordered_json json = GameLevelJson::ToJson(level);
-  std::string out = "{\n";
-  size_t i = 0;
-  for (const auto& [key, member] : json.items()) {
-    out += "  " + nlohmann::ordered_json(key).dump() + ": ";
-    if (key == "mapItemList" && !member.empty()) {
-      out += "[\n";
-      for (size_t k = 0; k < member.size(); ++k)
-        out += "    " + Inline(member[k]) + (k + 1 < member.size() ? ",\n" : "\n");
-      out += "  ]";
-    } else {
-      out += Inline(member);
-    }
-    out += ++i < json.size() ? ",\n" : "\n";
-  }
-  return out + "}\n";
-}
-
 // Shell-quoted for the hint json2grid prints.
 std::string Quote(const std::string& text) {
   std::string out = "'";
@@ -213,7 +174,7 @@ int Grid2Json(const std::vector<std::string>& args) {
   for (const std::string& warning : parser.warnings)
     std::fprintf(stderr, "tarsel-level: %s: warning: %s\n", source.c_str(), warning.c_str());
   if (!level) return Fail(source + ": " + error);
-  std::fputs(LevelText(*level).c_str(), stdout);
+  std::fputs(LevelGrid::FileText(*level).c_str(), stdout);
   return kExitOk;
 }
 

@@ -23,6 +23,7 @@
 #include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#include "game/devtools/MapBuilderScript.h"
 #include "game/kit/AmbienceHelper.h"
 #include "game/kit/FPSDisplay.h"
 #include "game/kit/SfxHelper.h"
@@ -68,8 +69,7 @@ void GameController::onStart() {
   playerController = &PlayerController::GetInstance();
   SpendLife();
   // The solver's maps start empty. A level from the map editor, when its
-  // object is present, would take the place of the profile's level; the
-  // editor is not built yet.
+  // object is present, takes the place of the profile's level.
   LoadLevel(playerController->GetCurrentLevelIndex());
   sharedData = std::make_unique<GameSharedData>(this, playerController, mainCamera, canvas);
   // The shared controls, before the board: every entity the builder makes
@@ -180,6 +180,15 @@ void GameController::SpendLife() {
 }
 
 void GameController::LoadLevel(int levelIndex) {
+  // A developer's editor may hand over its stored custom map; the editor's
+  // own board then goes out of sight.
+  if (MapBuilderScript* editor =
+          tMapEditor ? tMapEditor->getComponent<MapBuilderScript>() : nullptr) {
+    if ((gameLevel = editor->GetLevelFromJson())) {
+      editor->SetActive(false);
+      return;
+    }
+  }
   std::string error;
   gameLevel = LevelUtils::GetLevel(levelIndex, &error);
   if (gameLevel) return;
