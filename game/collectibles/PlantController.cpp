@@ -1,5 +1,10 @@
 #include "game/collectibles/PlantController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/Scripts/Entity/EntityController.h"
@@ -30,6 +35,7 @@ void PlantController::ConfigureEntityPlant(PlantConfigs& configs) {
 void PlantController::OnBuilt() {
   GameSharedData* shared = Shared();
   ActivateRandomTree();
+  LiftBoardAboveTree();
   if (shared) shared->plantControllers.push_back(this);
   const int32_t fruitCount = entityInfo ? entityInfo->fruitCount : 0;
   plantFruitGenerator = std::make_unique<PlantFruitGenerator>(
@@ -57,6 +63,25 @@ void PlantController::ActivateRandomTree() {
   if (iceAwareBiome && entityInfo && entityInfo->hasIceLayer) count -= NON_FIT_TREE_FOR_ICE_SIZE;
   if (count <= 0) return;
   variants->child(static_cast<size_t>(VantorUtils::getRandomInt(count)))->setActive(true);
+}
+
+void PlantController::LiftBoardAboveTree() {
+  engine::Node* tree = ActiveTree();
+  if (!transformBoard || !tree) return;
+  // The tree's parts are unit meshes centred on their nodes.
+  float top = -1e9f;
+  std::vector<engine::Node*> parts{tree};
+  while (!parts.empty()) {
+    engine::Node* part = parts.back();
+    parts.pop_back();
+    if (part->getComponent<engine::MeshRenderer>())
+      top = std::max(top, part->position().y + 0.5f * std::fabs(part->lossyScale().y));
+    for (engine::Node* child : part->children())
+      parts.push_back(child);
+  }
+  engine::Vec3 at = transformBoard->position();
+  at.y = std::max(at.y, top + BOARD_CLEARANCE);
+  transformBoard->setPosition(at);
 }
 
 bool PlantController::AreAllPlantsComplete(const GameSharedData& shared) {

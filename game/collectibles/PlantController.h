@@ -19,6 +19,8 @@ class PlantController : public BasePlantController {
   static constexpr int32_t NON_FIT_TREE_FOR_ICE_SIZE = 2;
   // Seconds from the start of growth to the fruit.
   static constexpr float GROW_TIME = 2.0f;
+  // World units between the top of the tree and the middle of its board.
+  static constexpr float BOARD_CLEARANCE = 0.4f;
 
   explicit PlantController(EntityController& entityController);
 
@@ -39,6 +41,9 @@ class PlantController : public BasePlantController {
 
   // The variant shown, or nullptr.
   engine::Node* ActiveTree() const;
+  // Raises the requirement board clear of the shown tree's top, so no
+  // canopy hides a slot.
+  void LiftBoardAboveTree();
 
   // Fields, in the order the rest of the game knows them.
   std::unique_ptr<PlantFruitGenerator> plantFruitGenerator;

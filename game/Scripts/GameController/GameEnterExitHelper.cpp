@@ -1,10 +1,13 @@
 #include "game/Scripts/GameController/GameEnterExitHelper.h"
 
+#include <algorithm>
+
 #include "engine/math/Easing.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "game/Scripts/GameController/BoardFraming.h"
 #include "game/Scripts/GameController/CameraZoomControl.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
@@ -47,6 +50,28 @@ float GameEnterExitHelper::GetAdditionalZoomMultiplier() const {
   return (SCREEN_RATIO_1080x1920 - size.x / size.y) / 3;
 }
 
+float GameEnterExitHelper::FramingZoom() {
+  auto* camera = cameraZoom ? cameraZoom->node()->getComponent<engine::Camera>() : nullptr;
+  if (!camera || mapSize <= 0) return 0;
+  const engine::Vec2 screen = ScreenSize();
+  const engine::Vec2 viewport = camera->viewportSize();
+  camera->setViewportSize(screen);
+  engine::Scene& scene = cameraZoom->node()->scene();
+  engine::Node& eye = *cameraZoom->node();
+  if (!basePitchKept_) {
+    basePitch_ = eye.localEulerAngles().x;
+    basePitchKept_ = true;
+  }
+  const BoardFraming::Framing framing = BoardFraming::Fit(
+      *camera, cameraZoom->originalPos,
+      BoardFraming::FramedPoints(scene, static_cast<int>(mapSize)),
+      BoardFraming::FreeScreenArea(scene, screen), mapSize * ZOOM_MIN_MULTIPLIER, basePitch_);
+  camera->setViewportSize(viewport);
+  const engine::Vec3 euler = eye.localEulerAngles();
+  eye.setLocalEulerAngles({framing.pitch, euler.y, euler.z});
+  return framing.zoom;
+}
+
 void GameEnterExitHelper::OnAnimUpdate(float value) {
   if (cameraZoom) cameraZoom->Zoom = value;
 }
@@ -86,8 +111,16 @@ void GameEnterExitHelper::performEnterAnimations(Listener /*enterListener*/) {
     cameraZoom->Zoom = cameraZoom->ZoomMax;
     cameraZoom->SetZoom(cameraZoom->Zoom);
   }
-  const float from = mapSize * ZOOM_MAX_MULTIPLIER_ENTRANCE;
-  const float to = mapSize * (ZOOM_MULTIPLIER + GetAdditionalZoomMultiplier());
+  fitZoom_ = FramingZoom();
+  const float to = std::max(mapSize * (ZOOM_MULTIPLIER + GetAdditionalZoomMultiplier()), fitZoom_);
+  // A screen that needs the camera farther out than the usual start starts
+  // from there, so the move still comes in.
+  const float from = std::max(mapSize * ZOOM_MAX_MULTIPLIER_ENTRANCE, to);
+  if (cameraZoom && from > cameraZoom->ZoomMax) {
+    cameraZoom->ZoomMax = from;
+    cameraZoom->Zoom = from;
+    cameraZoom->SetZoom(from);
+  }
   if (Tweens() && cameraZoom && sharedData) {
     sharedData->IncreaseAnimationCount();
     holdsAnimation_ = true;
@@ -97,7 +130,8 @@ void GameEnterExitHelper::performEnterAnimations(Listener /*enterListener*/) {
 
 void GameEnterExitHelper::FinishEnterMove() {
   // The player's pinch range for the level: 0.15 to 0.3 times the board side.
-  if (cameraZoom) cameraZoom->ZoomMax = mapSize * ZOOM_MAX_MULTIPLIER;
+  // Never less than the fit, so the player can always pinch out to the whole board.
+  if (cameraZoom) cameraZoom->ZoomMax = std::max(mapSize * ZOOM_MAX_MULTIPLIER, fitZoom_);
   if (holdsAnimation_ && sharedData) sharedData->DecreaseAnimationCount();
   holdsAnimation_ = false;
   if (sharedData) sharedData->OnFinishEnterAnimation();

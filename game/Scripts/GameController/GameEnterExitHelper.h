@@ -51,6 +51,11 @@ class GameEnterExitHelper : public BaseEnterExitHelper {
   // viewport (the window), or 1080 × 1920 without a camera.
   void SetScreenSize(engine::Vec2 pixels);
   engine::Vec2 ScreenSize() const;
+  // The nearest zoom at which the whole board and its requirement boards
+  // lie in the screen's free area (clear of the bars and the hint button);
+  // 0 without a camera or board. Tilts the camera so the board sits in the
+  // middle of that area.
+  float FramingZoom();
   // Whether the enter move is running.
   bool IsEnterMoveRunning() const { return holdsAnimation_; }
 
@@ -66,6 +71,11 @@ class GameEnterExitHelper : public BaseEnterExitHelper {
   void SetTouchEnabled(bool enabled);
 
   engine::Vec2 screenSize_{};
+  // The framing fit of the level being entered (FramingZoom()).
+  float fitZoom_ = 0;
+  // The camera's tilt as the scene made it, degrees; each framing starts there.
+  float basePitch_ = 0;
+  bool basePitchKept_ = false;
   bool screenSizeSet_ = false;
   // The enter move counts as a running animation, so nothing judges the
   // board before the player can touch it.

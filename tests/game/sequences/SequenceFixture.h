@@ -62,6 +62,7 @@ class SequenceFixture : public ::testing::Test {
     engine::Camera* camera = host.runtime().mainCamera();
     ASSERT_NE(camera, nullptr);
     camera->setViewportSize(screen);
+    host.runtime().ui().setScreenSize(screen);
     engine::Node* root = host.scene().find(GameController::GO_ROOT);
     ASSERT_NE(root, nullptr);
     controller = root->getComponentInChildren<GameController>(true);
