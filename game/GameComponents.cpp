@@ -3,6 +3,7 @@
 #include "engine/resources/MemberReader.h"
 #include "engine/scene/Node.h"
 #include "game/Scripts/GameController/GameController.h"
+#include "game/devtools/DevToolComponents.h"
 #include "game/kit/KitComponents.h"
 
 namespace tarsel {
@@ -24,6 +25,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add("GameController", plainReader<GameController>());
   // The kit's widgets: touch helpers, size modifier, frame-time overlay.
   registerKitComponents(registry);
+  registerDevToolComponents(registry);
 }
 
 }  // namespace tarsel

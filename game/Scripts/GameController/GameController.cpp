@@ -23,6 +23,7 @@
 #include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#include "game/devtools/GameDevHelper.h"
 #include "game/devtools/MapBuilderScript.h"
 #include "game/kit/AmbienceHelper.h"
 #include "game/kit/FPSDisplay.h"
@@ -101,6 +102,7 @@ void GameController::OpenDeveloperTools() {
   engine::Node* root = scene().find(GO_ROOT);
   engine::Node* holder = root ? root->createChild("FPSDisplay") : scene().createNode("FPSDisplay");
   fpsDisplay = holder->addComponent<FPSDisplay>();
+  if (canvas) devHelper = std::make_unique<GameDevHelper>(canvas, this);
 }
 
 void GameController::SetEnterMapSize() {
@@ -131,6 +133,8 @@ void GameController::onLateUpdate() {
 }
 
 void GameController::onDestroy() {
+  // Its entries must not call a controller that is gone.
+  devHelper.reset();
   // Scheduled calls hold this object; none may run after it is gone.
   if (auto* scheduler = scene().service<engine::Scheduler>()) scheduler->cancelAll(this);
   if (scene().service<ResourceBoardHintTargets>() == &hintTargets_)

@@ -21,6 +21,7 @@ class GameSharedData;
 class PlayerController;
 class MapCenterController;
 class FPSDisplay;
+class GameDevHelper;
 // Built by later work.
 class NotificationController;
 class LensAgent;
@@ -120,6 +121,8 @@ class GameController : public engine::Behaviour {
   // The frame-time overlay of a developer session (a component of its own
   // object); null otherwise.
   FPSDisplay* fpsDisplay = nullptr;
+  // The developer panel of a developer session; null otherwise.
+  std::unique_ptr<GameDevHelper> devHelper;
   GameFailReason failReason = GameFailReason::NO_MORE_MOVES;
   // The solver's agents by entity id; empty in the game.
   std::map<int, LensAgent*> mapLensAgents;
@@ -140,7 +143,7 @@ class GameController : public engine::Behaviour {
 
  private:
   void FindSceneObjects();
-  // The developer session's tools: the frame-time overlay.
+  // The developer session's tools: the frame-time overlay and the panel.
   void OpenDeveloperTools();
   void LoadLevel(int levelIndex);
   void ApplyFramePacing();
