@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <ranges>
+#include <span>
 
 #include "engine/math/Lanes.h"
 #include "engine/math/Quat.h"
@@ -816,7 +817,7 @@ bool BaseLiquidController::AnswerStands(NeighbourWatch& watch) const {
   // it does not matter)...
   if (namedCount_ > named_.size()) return false;  // more than a probe ever names
   const auto namedEnd = named_.begin() + static_cast<std::ptrdiff_t>(namedCount_);
-  for (const Named& h : std::ranges::subrange(named_.begin(), namedEnd)) {
+  for (const Named& h : std::span(named_.data(), namedCount_)) {
     const NeighbourWatch::Record* r = watch.RecordOf(h.collider, h.nodeId);
     if (!r) return false;
     if (watch.Steady(*r)) continue;

@@ -55,7 +55,8 @@ void MessageDialogController::onAwake() {
   for (auto [name, positive] : {std::pair{"BtnClose", false}, std::pair{"BtnNegative", false},
                                 std::pair{"BtnPositive", true}}) {
     if (engine::Button* button = UiExtensions::FindButton(root, name))
-      UiExtensions::SetOnClickListener(button, [this, positive] { Report(positive); });
+      UiExtensions::SetOnClickListener(button,
+                                       [this, isPositive = positive] { Report(isPositive); });
   }
 }
 
