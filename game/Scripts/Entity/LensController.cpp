@@ -111,6 +111,9 @@ void LensController::CreateLight() {
   beam.setPositionAndRotation(transform->position(), transform->rotation());
   beam.setName("LightSource");
   light->Setup(*shared, resourceInfo, lightPrefabPath);
+  // The base fills the cell to stop other beams; its own beam starts inside it.
+  if (const engine::Node* base = node()->findDescendant(GO_LENS_BASE))
+    light->SetSourceInstanceId(base->instanceId());
   lightNodeId_ = beam.instanceId();
 }
 

@@ -30,6 +30,8 @@ class LensController : public engine::Component, public FrameListener, public Ro
  public:
   static constexpr std::string_view GO_PARTICLE_CLOUD = "CloudStatic";
   static constexpr std::string_view GO_LENS_GLOW = "LensGlow";
+  // The cell-filling body that stops every beam but the lens's own.
+  static constexpr std::string_view GO_LENS_BASE = "LensBase";
   // Height of the board above the turning part, in units.
   static constexpr float BOARD_HEIGHT = 1.0f;
 

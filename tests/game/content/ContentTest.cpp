@@ -182,7 +182,9 @@ const std::vector<TemplateRule> kBiomeRules = {
     {"entityPlant", {{"", kPlant, "plant", false, kBlock}}, true},
     {"entityLens",
      {{"LensBody", kAbsorber, "lens", false, kSpansBeams | kInsideCell},
-      {"LensBase", kAbsorber, "lens", false, kUnderBeams | kStopsPushes | kInsideCell}},
+      // Fills the cell through the beams' height, so a beam entering the cell stops there; the
+      // source's own beam ignores it.
+      {"LensBase", kAbsorber, "lens", false, kSpansBeams | kStopsPushes | kInsideCell}},
      true},
     {"entityMirror", {{"MirrorSurface", kMirror, "mirror", false, kBlock}}, true},
     {"entityPrism",
@@ -381,7 +383,8 @@ TEST_F(ContentTest, BeamsMeetOpticsAtBeamHeightWithoutCuttingThemselves) {
     EXPECT_NEAR(m.z, 0, 1e-4);
 
     // The source's own beam starts 0.025 ahead of the turning part; nothing
-    // of the source may touch it, or it would cut its own beam.
+    // of the turning part may touch it, or it would cut its own beam (the
+    // base, which the beam is told to ignore, may).
     const Placed lens = place(def(folder + "entityLens"), {}, true);
     EXPECT_NEAR(lens.origin("Lens").y, beamY, 1e-4);
     const Shape* body = lens.shape("LensBody");
