@@ -8,17 +8,21 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "game/GameComponents.h"
 #include "game/Monetize/AdPlaceholderScreen.h"
+#include "game/SceneHost.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Menu/MarketSettings.h"
+#include "game/Scripts/Menu/MenuController.h"
+#include "game/Scripts/Menu/MenuSharedData.h"
 #include "game/kit/FileController.h"
-#include "game/kit/SceneSwitcher.h"
+#include "game/kit/GamePreferences.h"
 #include "game/kit/XConst.h"
 #include "game/kit/XStrings.h"
 #include "game/level/LevelUtils.h"
@@ -61,6 +65,7 @@ GameWindow::GameWindow(Options options)
   }
   renderer_ = std::move(gl);
   levelText_ = std::move(options.levelText);
+  firstScene_ = std::move(options.scene);
   visible_ = options.visible;
   app_->setKeyHandler([this](engine::KeyPress key) { onKey(key); });
   app_->setResizeHandler([this](engine::Vec2 pixels) { resize(pixels); });
@@ -71,7 +76,7 @@ GameWindow::~GameWindow() {
   if (app_ && app_->ok()) engine::PlatformServices::shared().clipboard().setBackend({}, {});
   // The scene's components may still talk to services while they go.
   runtime().scene().clear();
-  runtime().scene().setService<SceneSwitcher>(nullptr);
+  sceneHost_.reset();
 }
 
 bool GameWindow::start(std::string* error) {
@@ -80,13 +85,8 @@ bool GameWindow::start(std::string* error) {
     return false;
   }
   engine::Resources& resources = runtime().resources();
-  // The menu scene comes later; leaving the level ends the game for now.
-  sceneSwitcher_ = std::make_unique<SceneSwitcher>([this](std::string_view scene) {
-    std::printf("tarsel: leaving for %.*s; closing until the menu exists\n",
-                static_cast<int>(scene.size()), scene.data());
-    app_->requestClose();
-  });
-  runtime().scene().setService(sceneSwitcher_.get());
+  sceneHost_ = std::make_unique<SceneHost>(runtime());
+  sceneHost_->setOnLoaded([this](const std::string& name) { onSceneLoaded(name); });
   registerGameComponents(resources.components());
   LevelUtils::TextProvider shipped = LevelUtils::FromResources(resources);
   if (levelText_.empty()) {
@@ -101,11 +101,16 @@ bool GameWindow::start(std::string* error) {
           return shipped(p);
         });
   }
-  if (!runtime().loadScene(XConst::SCENE_GAMEPLAY, error)) return false;
-  engine::Node* root = runtime().scene().find(GameController::GO_ROOT);
-  controller_ = root ? root->getComponentInChildren<GameController>(true) : nullptr;
-  if (!controller_) {
+  // A new launch shows the landing page once; the splash will say so when
+  // it exists, until then the window does.
+  GamePreferences::Get().setInt(XConst::KEY_IS_LANDING_PAGE_ACTIVE, 1);
+  if (!sceneHost_->load(firstScene_, error)) return false;
+  if (firstScene_ == XConst::SCENE_GAMEPLAY && !controller_) {
     if (error) *error = "the gameplay scene has no GameController";
+    return false;
+  }
+  if (firstScene_ == XConst::SCENE_MAIN_MENU && !menu_) {
+    if (error) *error = "the menu scene has no MenuController";
     return false;
   }
   resize(app_->framebufferSize());
@@ -127,6 +132,20 @@ bool GameWindow::start(std::string* error) {
       [window] { return window->clipboardText(); },
       [window](const std::string& text) { window->setClipboardText(text); });
   return true;
+}
+
+void GameWindow::onSceneLoaded(const std::string& name) {
+  controller_ = nullptr;
+  menu_ = nullptr;
+  if (name == XConst::SCENE_GAMEPLAY) {
+    engine::Node* root = runtime().scene().find(GameController::GO_ROOT);
+    controller_ = root ? root->getComponentInChildren<GameController>(true) : nullptr;
+  } else if (name == XConst::SCENE_MAIN_MENU) {
+    engine::Node* scripts = runtime().scene().find(MenuController::GO_MENU_SCRIPTS);
+    menu_ = scripts ? scripts->getComponent<MenuController>() : nullptr;
+  }
+  // The new scene's camera and canvas take the window's size.
+  if (app_ && app_->ok()) resize(app_->framebufferSize());
 }
 
 void GameWindow::resize(engine::Vec2 pixels) {
@@ -159,6 +178,7 @@ void GameWindow::frame() {
   tellIfProgressIsNotSaved();
   // A key press counts as held for one frame.
   if (controller_ && controller_->sharedData) controller_->sharedData->backKeyHeld = false;
+  if (menu_ && menu_->sharedData) menu_->sharedData->backKeyHeld = false;
   app_->present(runtime().clock());
 }
 
@@ -176,6 +196,7 @@ void GameWindow::onKey(engine::KeyPress key) {
   // leave the level when none is open.
   if (key.back && controller_ && controller_->sharedData)
     controller_->sharedData->backKeyHeld = true;
+  if (key.back && menu_ && menu_->sharedData) menu_->sharedData->backKeyHeld = true;
 }
 
 bool GameWindow::screenshot(double seconds, const std::string& pngPath, std::string* error) {

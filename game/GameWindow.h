@@ -15,11 +15,13 @@ class Renderer;
 namespace tarsel {
 
 class GameController;
+class MenuController;
 class NotificationController;
-class SceneSwitcher;
+class SceneHost;
 
-// The game in a window: the gameplay scene on the profile's current level,
-// drawn every frame, driven by the mouse and keys. The same object takes the
+// The game in a window: the menu, or the gameplay scene on the profile's
+// current level, drawn every frame, driven by the mouse and keys; the two
+// scenes follow each other as the player plays. The same object takes the
 // offscreen screenshots tests look at.
 class GameWindow {
  public:
@@ -33,6 +35,8 @@ class GameWindow {
     std::string levelText;
     // Samples of the window's own buffer (see WindowedApp::Options).
     int windowSamples = 0;
+    // The scene the window opens on: "ScGame" (the level) or "ScMain" (the menu).
+    std::string scene = "ScGame";
   };
 
   explicit GameWindow(Options options);
@@ -40,7 +44,7 @@ class GameWindow {
 
   // Why the window could not open (no display, no GL ES 3); empty when it did.
   const std::string& error() const { return error_; }
-  // Loads the gameplay scene; false with `error` set when it cannot.
+  // Loads the first scene; false with `error` set when it cannot.
   bool start(std::string* error);
   // Runs until the window closes.
   void run();
@@ -51,7 +55,11 @@ class GameWindow {
   // machine can), then draws one frame and writes it to `pngPath`.
   bool screenshot(double seconds, const std::string& pngPath, std::string* error);
 
+  // The level scene's controller while it is loaded, else null.
   GameController* controller() const { return controller_; }
+  // The menu scene's controller while it is loaded, else null.
+  MenuController* menu() const { return menu_; }
+  SceneHost* scenes() const { return sceneHost_.get(); }
   engine::Runtime& runtime() { return host_.runtime(); }
   // The virtual-clock host the screenshots play on (moves are tapped through it).
   engine::HeadlessHost& host() { return host_; }
@@ -64,17 +72,20 @@ class GameWindow {
   void onKey(engine::KeyPress key);
   void drawFrame();
   void resize(engine::Vec2 pixels);
+  void onSceneLoaded(const std::string& name);
 
   std::unique_ptr<engine::WindowedApp> app_;
   engine::HeadlessHost host_;
   std::unique_ptr<engine::Renderer> renderer_;
   GameController* controller_ = nullptr;
+  MenuController* menu_ = nullptr;
   std::string error_;
   std::string levelText_;
   bool visible_ = true;
   bool toldNotSaved_ = false;
   bool drawEveryFrame_ = false;
-  std::unique_ptr<SceneSwitcher> sceneSwitcher_;
+  std::string firstScene_;
+  std::unique_ptr<SceneHost> sceneHost_;
   std::unique_ptr<NotificationController> notifications_;
 };
 

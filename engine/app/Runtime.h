@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,7 +60,15 @@ class Runtime : public FrameStages {
   AudioSystem& audio() { return *audio_; }
 
   // One frame after `realSeconds`; returns the fixed steps it ran.
-  int frame(float realSeconds) { return loop_.runFrame(realSeconds); }
+  int frame(float realSeconds) {
+    const int steps = loop_.runFrame(realSeconds);
+    if (frameEnd_) frameEnd_();
+    return steps;
+  }
+  // Runs after every frame, once nothing of the frame is on the stack: the
+  // place to swap the scene a button asked for.
+  using FrameEndHook = std::function<void()>;
+  void setFrameEndHook(FrameEndHook hook) { frameEnd_ = std::move(hook); }
 
   // Replaces the scene's content with "scenes/<name>.json", then points tap
   // selection at the camera named "MainCamera" (or the first camera found).
@@ -99,6 +108,7 @@ class Runtime : public FrameStages {
   FrameLoop loop_;
   int mainCameraId_ = 0;
   DrawHook draw_;
+  FrameEndHook frameEnd_;
 };
 
 }  // namespace engine

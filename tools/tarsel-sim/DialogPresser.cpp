@@ -1,6 +1,8 @@
 #include "tools/tarsel-sim/DialogPresser.h"
 
+#include <array>
 #include <functional>
+#include <optional>
 
 #include "engine/app/HeadlessHost.h"
 #include "engine/scene/Node.h"
@@ -71,11 +73,20 @@ std::optional<std::string> DialogPresser::press(const std::string& buttonName, d
   engine::UiSystem& ui = host_.runtime().ui();
   engine::Button* button = nullptr;
   // Fades and the count-up run first; a player presses once it has settled.
+  // A button still growing or sliding in (the settings fan) is not pressed
+  // until it stands still: its corners the same two frames running.
+  std::optional<std::array<engine::Vec2, 4>> lastCorners;
   host_.advanceUntil(
       [&] {
         button = findShownButton(controller_.canvas, buttonName);
-        return button && button->isInteractable() && !countingUp(hud) &&
-               shownAlpha(button->node()) >= 1.0f && ui.screenCorners(*button->node());
+        if (!button || !button->isInteractable() || countingUp(hud) ||
+            shownAlpha(button->node()) < 1.0f)
+          return false;
+        auto corners = ui.screenCorners(*button->node());
+        const bool still =
+            corners && lastCorners && *corners == *lastCorners && (*corners)[0] != (*corners)[2];
+        lastCorners = corners;
+        return still;
       },
       maxSeconds);
   if (!button) return "no button '" + buttonName + "' on screen";

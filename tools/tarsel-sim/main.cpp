@@ -2,10 +2,17 @@
 //
 //   tarsel-sim --level N | --level-file PATH [--moves "x,z:cw 3,1:+x ..."]
 //              [--data-dir DIR] [--seed S] [--seconds T] [--then BUTTON ...]
+//   tarsel-sim --scene ScMain [--then NAME ...] [--moves "..."] [--data-dir DIR] ...
 //
 // Each --then names a button the player presses once the outcome is in
 // (e.g. "BtnNextLevel", "BtnRestartLevel", "BtnTryAgain"), in order; after
 // each press the run waits for the next dialog or a board at rest.
+//
+// --scene ScMain starts in the menu on the profile as it is. Each --then then
+// taps a menu button, a level marker ("Level7") or the back key ("BtnBack")
+// while the menu is on screen, and a dialog button while a level is; the
+// moves are played each time a level opens from the menu (before the --then
+// names that follow). The report names the scene the run ended in.
 //
 // Exit status: 0 after a run, 2 when the level cannot be played (no such
 // level, malformed file, bad arguments), 3 when the game refused a move or a
@@ -25,15 +32,21 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/FileOps.h"
+#include "engine/platform/Preferences.h"
 #include "game/GameComponents.h"
+#include "game/SceneHost.h"
 #include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/Menu/MenuController.h"
 #include "game/kit/FileController.h"
+#include "game/kit/GamePreferences.h"
 #include "game/kit/XConst.h"
 #include "game/level/GameLevelJson.h"
 #include "game/level/LevelUtils.h"
 #include "game/profile/PlayerController.h"
 #include "tools/common/CommandLine.h"
 #include "tools/tarsel-sim/DialogPresser.h"
+#include "tools/tarsel-sim/MenuPresser.h"
 #include "tools/tarsel-sim/MovePlayer.h"
 #include "tools/tarsel-sim/SimReport.h"
 
@@ -49,6 +62,8 @@ struct Options {
   double seconds = 30.0;
   std::string moves;
   std::vector<std::string> presses;
+  // "" : the level given by --level / --level-file, as before.
+  std::string scene;
 };
 
 constexpr int kExitUnplayable = 2;
@@ -62,7 +77,8 @@ int fail(const std::string& message) {
 
 const char* kUsage =
     "usage: tarsel-sim (--level N | --level-file PATH) [--moves \"x,z:cw x,z:+x ...\"] "
-    "[--data-dir DIR] [--seed S] [--seconds T] [--then BUTTON ...]";
+    "[--data-dir DIR] [--seed S] [--seconds T] [--then BUTTON ...]\n"
+    "       tarsel-sim --scene ScMain [--then NAME ...] [--moves \"...\"] [--data-dir DIR] ...";
 
 // Declares every option; a new one is one line here.
 std::optional<int> parse(int argc, char** argv, Options& o) {
@@ -75,7 +91,17 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
   cli.text("--data-dir", o.dataDir, "DIR");
   cli.unsignedInteger("--seed", o.seed, "S");
   cli.number("--seconds", o.seconds, 0, 3600, "T");
+  cli.custom("--scene", "ScMain", [&o](const std::string& v) -> std::optional<std::string> {
+    if (v != "ScMain") return "--scene takes ScMain";
+    o.scene = v;
+    return std::nullopt;
+  });
   if (auto exit = cli.parseOrExit(argc, argv)) return exit;
+  if (cli.given("--scene")) {
+    if (cli.given("--level") || cli.given("--level-file"))
+      return cli.fail("--scene ScMain plays the levels the menu opens\n" + std::string(kUsage));
+    return std::nullopt;
+  }
   if (cli.given("--level") == cli.given("--level-file"))
     return cli.fail("give exactly one of --level and --level-file\n" + std::string(kUsage));
   return std::nullopt;
@@ -99,6 +125,97 @@ class TempDir {
   std::string path_;
 };
 
+// Plays from the menu: taps in order, the moves each time a level opens, and
+// a report of the scene the run ends in (with the last level's outcome).
+int runFromMenu(const Options& opt, const std::vector<tarsel::SimMove>& moves,
+                engine::HeadlessHost& host) {
+  using namespace tarsel;
+  SceneHost scenes(host.runtime());
+  nlohmann::ordered_json lastLevel;
+  int levelIndex = -1;
+  // The level's account is taken just before its scene goes.
+  scenes.setOnLeaving([&](const std::string& from, const std::string&) {
+    if (from != XConst::SCENE_GAMEPLAY) return;
+    engine::Node* root = host.scene().find(GameController::GO_ROOT);
+    if (auto* game = root ? root->getComponentInChildren<GameController>(true) : nullptr)
+      lastLevel = buildSimReport(*game, host.elapsedSeconds(), levelIndex);
+  });
+  // A new launch: the landing page shows once, as after the splash.
+  GamePreferences::Get().setInt(XConst::KEY_IS_LANDING_PAGE_ACTIVE, 1);
+  std::string error;
+  if (!scenes.load(XConst::SCENE_MAIN_MENU, &error)) return fail(error);
+  host.advanceFrames(1);
+  if (!findMenuController(host)) return fail("the menu scene has no MenuController");
+  MenuPresser menuPresser(host, scenes);
+  int playedEntry = 0;
+  auto gameController = [&]() -> GameController* {
+    if (scenes.current() != XConst::SCENE_GAMEPLAY) return nullptr;
+    engine::Node* root = host.scene().find(GameController::GO_ROOT);
+    return root ? root->getComponentInChildren<GameController>(true) : nullptr;
+  };
+  // A level just opened from the menu: play the moves, wait for the outcome.
+  auto enterLevel = [&]() -> std::optional<std::string> {
+    GameController* game = gameController();
+    if (!game || playedEntry == scenes.loads()) return std::nullopt;
+    playedEntry = scenes.loads();
+    levelIndex = PlayerController::GetInstance().GetCurrentLevelIndex();
+    host.advanceFrames(1);
+    MovePlayer player(host, *game);
+    if (!moves.empty()) player.waitUntilStill();
+    for (const SimMove& move : moves)
+      if (auto refusal = player.play(move)) return "move '" + move.text + "' refused: " + *refusal;
+    host.advanceUntil([&] { return !game->openedDialogs.empty(); }, opt.seconds);
+    return std::nullopt;
+  };
+  auto report = [&] {
+    nlohmann::ordered_json out;
+    if (GameController* game = gameController()) {
+      out = buildSimReport(*game, host.elapsedSeconds(), levelIndex);
+      out["menuStack"] = nlohmann::ordered_json::array();
+    } else if (MenuController* menu = findMenuController(host)) {
+      out = buildMenuReport(host, *menu);
+      out["lastLevel"] = lastLevel;
+      out["simSeconds"] = host.elapsedSeconds();
+    }
+    nlohmann::ordered_json full{{"scene", scenes.current()}};
+    full.update(out);
+    return full.dump(2);
+  };
+  for (const std::string& name : opt.presses) {
+    std::optional<std::string> problem = enterLevel();
+    if (!problem) {
+      if (GameController* game = gameController()) {
+        if (name == "BtnBack") {
+          if (game->sharedData) game->sharedData->backKeyHeld = true;
+          host.advanceFrames(1);
+          if (GameController* still = gameController())
+            if (still->sharedData) still->sharedData->backKeyHeld = false;
+          host.advanceSeconds(1.0);
+        } else {
+          problem = DialogPresser(host, *game).press(name, opt.seconds);
+        }
+        // Leaving for the menu: let the menu come up before the next name.
+        if (!problem && scenes.current() == XConst::SCENE_MAIN_MENU)
+          menuPresser.settle(opt.seconds);
+      } else {
+        problem = menuPresser.press(name, opt.seconds);
+      }
+    }
+    if (problem) {
+      std::printf("%s\n", report().c_str());
+      std::fprintf(stderr, "tarsel-sim: --then '%s': %s\n", name.c_str(), problem->c_str());
+      return kExitMoveRefused;
+    }
+  }
+  if (auto problem = enterLevel()) {
+    std::printf("%s\n", report().c_str());
+    std::fprintf(stderr, "tarsel-sim: %s\n", problem->c_str());
+    return kExitMoveRefused;
+  }
+  std::printf("%s\n", report().c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +236,11 @@ int main(int argc, char** argv) {
   engine::HeadlessHost host({}, opt.seed);
   engine::Resources& resources = host.runtime().resources();
   registerGameComponents(resources.components());
+
+  if (!opt.scene.empty()) {
+    LevelUtils::SetTextProvider(LevelUtils::FromResources(resources));
+    return runFromMenu(opt, *moves, host);
+  }
 
   // The level to play becomes the profile's current level, as the menu does.
   int levelIndex = opt.level - 1;

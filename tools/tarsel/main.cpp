@@ -1,10 +1,13 @@
 // tarsel: the game.
 //
-//   tarsel [--level N | --level-file PATH] [--data-dir DIR] [--seed S] [--size WxH]
-//          [--moves "x,z:cw ..."] [--screenshot FILE.png --after SECONDS] [--dev]
+//   tarsel [--level N | --level-file PATH | --scene ScMain|ScGame] [--data-dir DIR] [--seed S]
+//          [--size WxH] [--moves "x,z:cw ..."] [--then NAME ...]
+//          [--screenshot FILE.png --after SECONDS] [--dev]
 //
-// Opens the window on the profile's current level (or level N, which becomes
-// the current one), after playing the moves as the headless player does.
+// Opens the window on the menu, or with --level on level N (which becomes
+// the current one) after playing the moves as the headless player does. In
+// the menu, --then names (buttons, "Level7" markers, "BtnBack") are tapped
+// first, as the headless player taps them.
 // With --screenshot it renders offscreen for SECONDS of game time, saves the
 // frame and exits; unless --data-dir names one, it plays on a fresh
 // temporary profile. Without a display it says so and plays the level with
@@ -28,11 +31,13 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/FileOps.h"
 #include "game/GameWindow.h"
+#include "game/SceneHost.h"
 #include "game/kit/VantorConst.h"
 #include "game/level/GameLevelJson.h"
 #include "game/level/LevelUtils.h"
 #include "game/profile/PlayerController.h"
 #include "tools/common/CommandLine.h"
+#include "tools/tarsel-sim/MenuPresser.h"
 #include "tools/tarsel-sim/MovePlayer.h"
 
 namespace {
@@ -48,11 +53,14 @@ struct Options {
   std::string moves;
   double after = 2.0;
   bool dev = false;
+  std::string scene;
+  std::vector<std::string> presses;
 };
 
 const char* kUsage =
-    "usage: tarsel [--level N | --level-file PATH] [--data-dir DIR] [--seed S] [--size WxH] "
-    "[--moves \"x,z:cw ...\"] [--screenshot FILE.png --after SECONDS] [--dev]";
+    "usage: tarsel [--level N | --level-file PATH | --scene ScMain|ScGame] [--data-dir DIR] "
+    "[--seed S] [--size WxH] [--moves \"x,z:cw ...\"] [--then NAME ...] "
+    "[--screenshot FILE.png --after SECONDS] [--dev]";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "tarsel: %s\n", message.c_str());
@@ -83,6 +91,12 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
   cli.text("--screenshot", o.screenshot, "FILE.png");
   cli.number("--after", o.after, 0, 600, "SECONDS");
   cli.flag("--dev", o.dev);
+  cli.custom("--scene", "ScMain|ScGame", [&o](const std::string& v) -> std::optional<std::string> {
+    if (v != "ScMain" && v != "ScGame") return "expected ScMain or ScGame";
+    o.scene = v;
+    return std::nullopt;
+  });
+  cli.texts("--then", o.presses, "NAME");
   if (auto exit = cli.parseOrExit(argc, argv)) return exit;
   if (cli.given("--after") && !cli.given("--screenshot"))
     return cli.fail("--after goes with --screenshot\n" + std::string(kUsage));
@@ -214,12 +228,23 @@ int main(int argc, char** argv) {
     std::printf("tarsel: %s; playing level %d headless\n", noDisplay.c_str(), levelNumber);
     return playHeadless(levelNumber, opt);
   }
-  GameWindow game({opt.width, opt.height, opt.screenshot.empty(), opt.seed, levelText});
+  // A level asked for opens at once; otherwise the game starts in the menu.
+  std::string scene = opt.scene;
+  if (scene.empty()) scene = opt.level > 0 || !opt.levelFile.empty() ? "ScGame" : "ScMain";
+  GameWindow::Options window{opt.width, opt.height, opt.screenshot.empty(), opt.seed, levelText};
+  window.scene = scene;
+  GameWindow game(window);
   if (!game.error().empty()) return fail(game.error());
   std::string error;
   if (!game.start(&error)) return fail(error);
+  if (!opt.presses.empty()) {
+    game.host().advanceFrames(1);
+    MenuPresser presser(game.host(), *game.scenes());
+    for (const std::string& name : opt.presses)
+      if (auto problem = presser.press(name, 30)) return fail("--then '" + name + "': " + *problem);
+  }
   // Moves are played at once, before the player (or the picture) sees the board.
-  if (!moves->empty()) {
+  if (!moves->empty() && game.controller()) {
     game.host().advanceFrames(1);  // the controller builds the board
     MovePlayer mover(game.host(), *game.controller());
     mover.waitUntilStill();
@@ -230,7 +255,9 @@ int main(int argc, char** argv) {
   }
   if (!opt.screenshot.empty()) {
     if (!game.screenshot(opt.after, opt.screenshot, &error)) return fail(error);
-    std::printf("tarsel: level %d after %.2f s saved to %s\n", levelNumber, opt.after,
+    const std::string shown =
+        game.controller() ? "level " + std::to_string(levelNumber) : std::string("the menu");
+    std::printf("tarsel: %s after %.2f s saved to %s\n", shown.c_str(), opt.after,
                 opt.screenshot.c_str());
     return 0;
   }

@@ -16,9 +16,13 @@ void CameraScroller::onStart() {
   engine::Node* root = scene().find(GO_MAIN_ROOT);
   tLevelItemHolder = TransformExtensions::FindChildByName(root, levelItemHolderName);
   mainCamera = TransformExtensions::FindChildByName(root, XConst::GO_MAIN_CAMERA);
-  if (tLevelItemHolder && tLevelItemHolder->childCount() > 0)
-    maxY = tLevelItemHolder->child(0)->position().y + ScrollMaxYModifier;
-  if (mainCamera) camPosition = mainCamera->position();
+  // Heights in the frame of "MainRoot", where the camera moves: the menu
+  // tilts the whole root so the road map lies like a landscape.
+  if (tLevelItemHolder && tLevelItemHolder->childCount() > 0) {
+    const engine::Vec3 top = tLevelItemHolder->child(0)->position();
+    maxY = (root ? root->inverseTransformPoint(top).y : top.y) + ScrollMaxYModifier;
+  }
+  if (mainCamera) camPosition = mainCamera->localPosition();
 }
 
 void CameraScroller::onEnable() {

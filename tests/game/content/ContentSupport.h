@@ -66,6 +66,7 @@ inline void registerContentReaders(engine::ComponentRegistry& registry,
         .read("drag", drag);
   });
   addStandIn(registry, "Selectable", {});
+  addStandIn(registry, "LevelItemScript", {});
   addStandIn(registry, "GameController", {}, std::move(onGameController));
 }
 
