@@ -198,6 +198,9 @@ void GameSharedData::OnFinishEnterAnimation() {
   if (gameController) gameController->SetTouchEnabled(true);
   if (tutorialHelper) tutorialHelper->ShowLevelStartHand();
   if (gameUiHelper) gameUiHelper->OnFinishEnterAnimation();
+  // Plants that completed while the level was entering were not counted
+  // then; without this the level could never be won.
+  if (!plantControllers.empty()) OnPlantComplete();
   // Still to come: the interstitial and banner ads once the tutorial is over
   // for a player who bought nothing, and the HUD's own end-of-enter step.
 }

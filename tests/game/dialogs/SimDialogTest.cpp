@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -51,6 +52,38 @@ TEST(SimDialogTest, PressesThatCannotBeMadeEndTheRunWithStatusThree) {
       EXPECT_TRUE(report["openDialog"].is_null());
     }
   }
+}
+
+TEST(SimDialogTest, ALevelWonWhileItWasEnteringIsASuccessWhenItsDialogOpens) {
+  auto [status, report] = sim("--level-file " + std::string(TARSEL_FIXTURE_DIR) +
+                              "/levels/won_while_entering.json --seconds 30");
+  ASSERT_EQ(status, 0) << report.dump();
+  EXPECT_EQ(report["openDialog"], "DialogLevelSuccess");
+  EXPECT_EQ(report["state"], "STATE_COMPLETED_SUCCESS");
+  EXPECT_EQ(report["levelResult"]["fruits"], 1);
+}
+
+TEST(SimDialogTest, NextAfterTheLastShippedLevelSaysAllAreDoneAndTheProfileStaysPlayable) {
+  const std::string dir = ::testing::TempDir() + "tarsel-last-level-profile";
+  std::filesystem::remove_all(dir);
+  const std::string lastLevel =
+      "--data-dir '" + dir + "' --level 20 --moves \"2,4:-z 0,4:cw 0,4:cw\" --then BtnNextLevel";
+  {
+    auto [status, report] = sim(lastLevel);
+    ASSERT_EQ(status, 0) << report.dump();
+    EXPECT_EQ(report["openDialog"], "MessageDialog") << "the finished-all-levels message";
+    // Stored, so the next start plays the last level's board, not an empty one.
+    EXPECT_EQ(report["profileLevel"], 20) << "the profile stays on a level that has a board";
+    EXPECT_EQ(report["levelResult"]["star"], 3);
+  }
+  {
+    // Its button leads to the menu, as the message of dialog 300 does.
+    auto [status, report] = sim(lastLevel + " --then BtnPositive");
+    ASSERT_EQ(status, 0) << report.dump();
+    EXPECT_EQ(report["leftForScene"], "ScMain");
+    EXPECT_EQ(report["profileLevel"], 20);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

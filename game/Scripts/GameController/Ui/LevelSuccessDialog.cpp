@@ -23,6 +23,7 @@
 #include "game/kit/XConst.h"
 #include "game/kit/XStrings.h"
 #include "game/level/GameLevel.h"
+#include "game/level/LevelUtils.h"
 #include "game/profile/LevelStats.h"
 #include "game/profile/PlayerController.h"
 
@@ -152,13 +153,19 @@ bool LevelSuccessDialog::ActivateSpawnAStar() {
   return false;
 }
 
+bool LevelSuccessDialog::NextLevelExists(int index) {
+  // A malformed file still counts: the board reports it when it loads.
+  std::string error;
+  return LevelUtils::GetLevel(index, &error) != nullptr || !error.empty();
+}
+
 void LevelSuccessDialog::OnNextLevelClicked() {
   PlayClick();
   SetButtonsAvailability(false);
   SendFeedbackEvent();
   PlayerController* profile = sharedData ? sharedData->playerController : nullptr;
   const int next = profile ? profile->GetCurrentLevelIndex() : 0;
-  if (next < XConst::MAX_LEVEL_COUNT) {
+  if (next < XConst::MAX_LEVEL_COUNT && NextLevelExists(next)) {
     if (sharedData && sharedData->sfxHelper) sharedData->sfxHelper->PlayGameStart();
     if (childMenuListener) childMenuListener->OnClickMenuClose();
     // Rebuilds the dialogs: nothing of this object may be touched after it
@@ -168,10 +175,16 @@ void LevelSuccessDialog::OnNextLevelClicked() {
     if (listener) listener->OnClickMenuClose();
     return;
   }
-  if (childMenuListener)
-    childMenuListener->OnShowMessageDialog(XConst::DIALOG_ID_NO_MORE_LEVEL,
-                                           XStrings::TITLE_NO_MORE_LEVEL,
-                                           XStrings::MESSAGE_NO_MORE_LEVEL, XStrings::MENU);
+  // Every shipped level is done. The profile goes back to the last one, so
+  // the next start has a board to play instead of an empty one.
+  if (profile && next > 0 && !NextLevelExists(next)) profile->SetCurrentLevelIndex(next - 1);
+  // The message takes this dialog's place: closing it must not bring this
+  // one back, which would store the result again.
+  ChildMenuListener* listener = childMenuListener;
+  if (listener) listener->OnClickMenuClose();
+  if (listener)
+    listener->OnShowMessageDialog(XConst::DIALOG_ID_NO_MORE_LEVEL, XStrings::TITLE_NO_MORE_LEVEL,
+                                  XStrings::MESSAGE_NO_MORE_LEVEL, XStrings::MENU);
 }
 
 void LevelSuccessDialog::OnRestartLevelClicked() {

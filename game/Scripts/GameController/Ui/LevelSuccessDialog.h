@@ -66,7 +66,11 @@ class LevelSuccessDialog : public FrameListener {
   // Fills the next earned star; false when none is left to fill.
   bool ActivateSpawnAStar();
 
+  // The next level when it has a file; after the last shipped level, the
+  // "finished all available levels" message (dialog 300).
   void OnNextLevelClicked();
+  // Whether level `index` (from 0) has a file, readable or not.
+  static bool NextLevelExists(int index);
   void OnRestartLevelClicked();
   void OnCloseClicked();
   void OnPositiveClicked();
