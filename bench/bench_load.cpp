@@ -12,8 +12,10 @@
 #include "engine/app/HeadlessHost.h"
 #include "engine/core/Log.h"
 #include "game/GameComponents.h"
+#include "game/SceneHost.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/Menu/MenuController.h"
 #include "game/kit/XConst.h"
 #include "game/level/LevelUtils.h"
 #include "game/profile/PlayerController.h"
@@ -84,6 +86,51 @@ BENCHMARK_CAPTURE(BM_LoadAndGenerateLevel, one_source, "every_type_8x8.json")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadAndGenerateLevel, two_sources, "two_sources_8x8.json")
     ->Unit(benchmark::kMillisecond);
+
+// Leaving a level for the menu: the menu scene replaces the level's and its
+// first frame builds the menu, its dialogs and the road map's 100 markers.
+// Each round starts from the level again, outside the timing.
+void BM_EnterMenuFromGame(benchmark::State& state) {
+  using namespace tarsel;
+  engine::Log::setQuiet(true);
+  ScratchDataDir dir;
+  if (!dir.made) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  PlayerController::ResetForDataDirectory(dir.path);
+  PlayerController::GetInstance().SetPolicyAccepted(true);
+  engine::HeadlessHost host;
+  engine::Resources& resources = host.runtime().resources();
+  registerGameComponents(resources.components());
+  LevelUtils::SetTextProvider(LevelUtils::FromResources(resources));
+  SceneHost scenes(host.runtime());
+  size_t nodes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!scenes.load(XConst::SCENE_GAMEPLAY)) {
+      state.SkipWithError("the gameplay scene does not load");
+      return;
+    }
+    host.advanceFrames(1);
+    state.ResumeTiming();
+    if (!scenes.load(XConst::SCENE_MAIN_MENU)) {
+      state.SkipWithError("the menu scene does not load");
+      return;
+    }
+    host.advanceFrames(1);
+    state.PauseTiming();
+    nodes = host.scene().nodeCount();
+    engine::Node* scripts = host.scene().find(MenuController::GO_MENU_SCRIPTS);
+    if (!scripts || !scripts->getComponent<MenuController>()->sharedData) {
+      state.SkipWithError("the menu did not start");
+      return;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK(BM_EnterMenuFromGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -182,3 +182,48 @@ TEST(TarselSimTest, ReplaysAreDeterministic) {
 }
 
 }  // namespace
+
+TEST(TarselSimMenuTest, AFreshPlayerWinsLevelOneFromTheMenuAndComesBackToLevelTwo) {
+  SimRun run = sim(
+      "--scene ScMain --moves 3,0:cw --then BtnPolicyAccept --then BtnPlay --then Level1 "
+      "--then BtnPlay --then BtnNextLevel --then BtnSettings --then BtnExit --then BtnConfirmExit "
+      "--then BtnClose");
+  ASSERT_EQ(run.status, 0) << run.out;
+  auto report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["scene"], "ScMain");
+  EXPECT_EQ(report["menuStack"], nlohmann::json::array()) << "the road map, no dialog";
+  EXPECT_EQ(report["menuState"], "roadMap") << "no landing page the second time";
+  ASSERT_EQ(report["roadMap"].size(), 100u);
+  const auto& level1 = report["roadMap"][0];
+  const auto& level2 = report["roadMap"][1];
+  EXPECT_EQ(level1["level"], 1);
+  EXPECT_EQ(level1["locked"], false);
+  EXPECT_EQ(level1["current"], false);
+  EXPECT_EQ(level1["stars"], report["lastLevel"]["levelResult"]["star"]);
+  EXPECT_GT(level1["stars"], 0);
+  EXPECT_EQ(level2["current"], true);
+  EXPECT_EQ(level2["locked"], false);
+  EXPECT_EQ(report["roadMap"][2]["locked"], true);
+  // Both scenes' outcome: the level left last was level 2, given up.
+  EXPECT_EQ(report["lastLevel"]["levelResult"]["totalStars"], 3) << "level 1's stored result";
+  EXPECT_EQ(report["lastLevel"]["dialog"]["kind"], "LevelFailed");
+  EXPECT_EQ(report["lastLevel"]["leftForScene"], "ScMain");
+  EXPECT_EQ(report["profileLevel"], 2);
+}
+
+TEST(TarselSimMenuTest, ANameNotOnScreenStopsTheRunWithTheReason) {
+  const struct {
+    const char* args;
+    const char* reason;
+  } cases[] = {
+      {"--scene ScMain --then BtnNowhere", "no button 'BtnNowhere' on screen"},
+      // Still behind the agreement: the road map takes no taps.
+      {"--scene ScMain --then Level3", "the road map is not on screen"},
+      {"--scene ScMain --level 2", "--scene ScMain plays the levels the menu opens"},
+  };
+  for (const auto& c : cases) {
+    SimRun run = sim(std::string(c.args) + " --seconds 5", true);
+    EXPECT_NE(run.status, 0) << c.args;
+    EXPECT_NE(run.out.find(c.reason), std::string::npos) << c.args << "\n" << run.out;
+  }
+}

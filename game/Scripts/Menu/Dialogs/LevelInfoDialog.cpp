@@ -70,7 +70,9 @@ void LevelInfoDialog::setLevelInfo(int chosen) {
   const int highest = PlayerController::GetInstance().GetMaxReachedLevelIndex();
   isLevelUnlocked = highest >= level;
   isLevelSolved = level < highest;
-  setActive(tPlayBtn, isLevelUnlocked);
+  gameLevel = LevelUtils::GetLevel(level);
+  // A level without a file cannot be played, however far the player got.
+  setActive(tPlayBtn, isLevelUnlocked && gameLevel != nullptr);
   setActive(txInfoMessage, true);
   setActive(tAvatarSolved, false);
   setActive(tAvatarPlay, false);
@@ -92,7 +94,6 @@ void LevelInfoDialog::setLevelInfo(int chosen) {
   }
   UiExtensions::SetText(txInfoMessage, std::string(message));
   setActive(avatar, true);
-  gameLevel = LevelUtils::GetLevel(level);
 }
 
 void LevelInfoDialog::Show() {
