@@ -9,6 +9,7 @@
 #include "game/Scripts/Menu/MenuController.h"
 #include "game/devtools/DevToolComponents.h"
 #include "game/kit/KitComponents.h"
+#include "game/light/LightComponents.h"
 
 namespace tarsel {
 namespace {
@@ -69,6 +70,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   // The kit's widgets: touch helpers, size modifier, frame-time overlay.
   registerKitComponents(registry);
   registerDevToolComponents(registry);
+  registerLightComponents(registry);
 }
 
 }  // namespace tarsel

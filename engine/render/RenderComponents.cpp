@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Environment.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/internal/LineRenderer.h"
 #include "engine/render/internal/Primitives.h"
 #include "engine/resources/MemberReader.h"
 #include "engine/resources/ResourceRoot.h"

@@ -5,11 +5,11 @@
 #include <map>
 #include <tuple>
 
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialParameters.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/internal/LineRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"

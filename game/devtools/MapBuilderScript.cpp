@@ -17,6 +17,7 @@
 #include "game/level/GameLevelJson.h"
 #include "game/level/LevelUtils.h"
 #include "game/level/PrefabHelper.h"
+#include "game/light/LightReflector.h"
 
 namespace tarsel {
 namespace {
@@ -192,6 +193,10 @@ bool MapBuilderScript::PlaceEntry(std::unique_ptr<MapEntity> entry, bool fromImp
   // A record for the debug list and the panel; no gameplay behaviour.
   object->addComponent<EntityController>()->SetInitialParameters(nullptr, entry.get());
   if (entry->hasIceLayer) PrefabHelper::generatePrefab(XConst::PREFAB_LAYER_ICE, object);
+  // Each source shows where its light would go.
+  if (entry->IsEntityType(EntityTypeEnum::LENS))
+    if (ResourceIndicator* kind = SourceIndicator(*entry))
+      LightReflector::AttachPreview(*turning, kind->color);
 
   MapEntity* placed = entry.get();
   gameObjects[ux][uz] = object;

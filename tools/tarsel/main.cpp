@@ -32,6 +32,7 @@
 #include "engine/platform/FileOps.h"
 #include "game/GameWindow.h"
 #include "game/SceneHost.h"
+#include "game/Scripts/Utils/VantorUtils.h"
 #include "game/kit/VantorConst.h"
 #include "game/level/GameLevelJson.h"
 #include "game/level/LevelUtils.h"
@@ -186,7 +187,10 @@ int main(int argc, char** argv) {
   using namespace tarsel;
   Options opt;
   if (auto exit = parse(argc, argv, opt)) return *exit;
-  if (opt.dev) VantorConst::EnableDevelopment();
+  if (opt.dev) {
+    VantorConst::EnableDevelopment();
+    VantorUtils::shouldLog = true;
+  }
   // A screenshot is a scripted run: it plays on a profile of its own, so it
   // never spends the lives or moves the level of the player's real one.
   ScratchProfile scratch;

@@ -7,11 +7,11 @@
 
 #include "engine/render/Environment.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialParameters.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/internal/LineRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiDrawList.h"

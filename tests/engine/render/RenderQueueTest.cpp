@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialParameters.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/internal/LineRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiDrawList.h"
