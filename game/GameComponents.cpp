@@ -7,6 +7,7 @@
 #include "game/Scripts/Menu/CameraScroller.h"
 #include "game/Scripts/Menu/LevelItemScript.h"
 #include "game/Scripts/Menu/MenuController.h"
+#include "game/_Splash/SplashController.h"
 #include "game/devtools/DevToolComponents.h"
 #include "game/kit/KitComponents.h"
 #include "game/light/LightComponents.h"
@@ -58,6 +59,15 @@ bool readBottomMenuButton(engine::Node& node, const nlohmann::json& m, std::stri
   return true;
 }
 
+bool readSplashController(engine::Node& node, const nlohmann::json& m, std::string& error) {
+  bool useBlackTransition = false;
+  engine::MemberReader r = engine::MemberReader::component(m);
+  r.read("useBlackTransition", useBlackTransition);
+  if (!r.finish(error)) return false;
+  node.addComponent<SplashController>()->useBlackTransition = useBlackTransition;
+  return true;
+}
+
 }  // namespace
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
@@ -67,6 +77,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add("CameraScroller", readCameraScroller);
   registry.add("BottomMenuController", plainReader<BottomMenuController>());
   registry.add("BottomMenuButtonController", readBottomMenuButton);
+  registry.add("SplashController", readSplashController);
   // The kit's widgets: touch helpers, size modifier, frame-time overlay.
   registerKitComponents(registry);
   registerDevToolComponents(registry);

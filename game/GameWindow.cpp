@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/app/NetworkPacer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
@@ -101,8 +102,8 @@ bool GameWindow::start(std::string* error) {
           return shipped(p);
         });
   }
-  // A new launch shows the landing page once; the splash will say so when
-  // it exists, until then the window does.
+  // A new launch shows the landing page once: the splash says so, and so
+  // does a window that opens straight on the menu or a level.
   GamePreferences::Get().setInt(XConst::KEY_IS_LANDING_PAGE_ACTIVE, 1);
   if (!sceneHost_->load(firstScene_, error)) return false;
   if (firstScene_ == XConst::SCENE_GAMEPLAY && !controller_) {
@@ -200,10 +201,11 @@ void GameWindow::onKey(engine::KeyPress key) {
 }
 
 bool GameWindow::screenshot(double seconds, const std::string& pngPath, std::string* error) {
-  const double period = runtime().clock().targetFramePeriod();
+  // In step with real time while the start-up request is out, so the
+  // service's answer arrives when it would in a window.
+  engine::NetworkPacer pacer(host_, engine::PlatformServices::shared());
   for (double end = host_.elapsedSeconds() + seconds - 1e-9; host_.elapsedSeconds() < end;) {
-    engine::PlatformServices::shared().pump(period);
-    host_.advanceFrames(1);
+    pacer.frame();
     tellIfProgressIsNotSaved();
   }
   drawFrame();

@@ -35,7 +35,8 @@ class GameWindow {
     std::string levelText;
     // Samples of the window's own buffer (see WindowedApp::Options).
     int windowSamples = 0;
-    // The scene the window opens on: "ScGame" (the level) or "ScMain" (the menu).
+    // The scene the window opens on: "ScGame" (the level), "ScMain" (the
+    // menu) or "ScSplash" (start-up, which goes on to the menu).
     std::string scene = "ScGame";
   };
 

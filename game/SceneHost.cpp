@@ -14,6 +14,7 @@ SceneHost::SceneHost(engine::Runtime& runtime)
   runtime_.setFrameEndHook([this] { applyPending(); });
   registerScene(std::string(XConst::SCENE_MAIN_MENU));
   registerScene(std::string(XConst::SCENE_GAMEPLAY));
+  registerScene(std::string(XConst::SCENE_SPLASH));
 }
 
 SceneHost::~SceneHost() {

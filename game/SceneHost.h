@@ -34,7 +34,7 @@ class SceneHost {
 
   // Hooks itself to the end of the runtime's frames and sets the scene's
   // SceneSwitcher service; both are taken back on destruction. Registers
-  // the menu ("ScMain") and the level ("ScGame").
+  // the menu ("ScMain"), the level ("ScGame") and the splash ("ScSplash").
   explicit SceneHost(engine::Runtime& runtime);
   ~SceneHost();
   SceneHost(const SceneHost&) = delete;

@@ -162,6 +162,8 @@ struct XConst {
   // Scenes, dialogs, tutorial and market.
   static constexpr std::string_view SCENE_GAMEPLAY = "ScGame";
   static constexpr std::string_view SCENE_MAIN_MENU = "ScMain";
+  // The start-up scene, shown first.
+  static constexpr std::string_view SCENE_SPLASH = "ScSplash";
   // Ids of the message dialog, so its listener knows which message closed.
   static constexpr int DIALOG_ID_PURCHASE_SUCCESS = 100;
   static constexpr int DIALOG_ID_REWARDED_AD_SUCCESS = 200;

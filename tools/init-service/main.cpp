@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
   server.set_payload_max_length(kMaxBody);
   server.set_read_timeout(5, 0);
   server.set_write_timeout(5, 0);
+  // Clients ask once at start-up; an idle connection is not kept for long.
+  server.set_keep_alive_timeout(1);
 
   server.Post(kInitPath, [&config](const httplib::Request& req, httplib::Response& res) {
     nlohmann::ordered_json line = {{"time", utcNow()},

@@ -3,6 +3,7 @@
 //   tarsel-sim --level N | --level-file PATH [--moves "x,z:cw 3,1:+x ..."]
 //              [--data-dir DIR] [--seed S] [--seconds T] [--then BUTTON ...]
 //   tarsel-sim --scene ScMain [--then NAME ...] [--moves "..."] [--data-dir DIR] ...
+//   tarsel-sim --scene ScSplash [--init-url http(s)://HOST[:PORT]] [--then BtnClose|BtnUpdate]
 //
 // Each --then names a button the player presses once the outcome is in
 // (e.g. "BtnNextLevel", "BtnRestartLevel", "BtnTryAgain"), in order; after
@@ -13,6 +14,12 @@
 // while the menu is on screen, and a dialog button while a level is; the
 // moves are played each time a level opens from the menu (before the --then
 // names that follow). The report names the scene the run ended in.
+//
+// --scene ScSplash plays start-up: the splash asks the init service
+// (--init-url, else TARSEL_INIT_URL; with neither there is no network) and
+// the report tells the scene reached, what the splash received, which update
+// dialog is open and the stored answer. --then presses the update dialog's
+// BtnClose or BtnUpdate.
 //
 // Exit status: 0 after a run, 2 when the level cannot be played (no such
 // level, malformed file, bad arguments), 3 when the game refused a move or a
@@ -32,12 +39,14 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/FileOps.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/platform/Preferences.h"
 #include "game/GameComponents.h"
 #include "game/SceneHost.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/Menu/MenuController.h"
+#include "game/Scripts/Network/RequestManager.h"
 #include "game/kit/FileController.h"
 #include "game/kit/GamePreferences.h"
 #include "game/kit/XConst.h"
@@ -49,6 +58,7 @@
 #include "tools/tarsel-sim/MenuPresser.h"
 #include "tools/tarsel-sim/MovePlayer.h"
 #include "tools/tarsel-sim/SimReport.h"
+#include "tools/tarsel-sim/SplashRun.h"
 
 namespace {
 
@@ -64,6 +74,7 @@ struct Options {
   std::vector<std::string> presses;
   // "" : the level given by --level / --level-file, as before.
   std::string scene;
+  std::string initUrl;
 };
 
 constexpr int kExitUnplayable = 2;
@@ -78,7 +89,9 @@ int fail(const std::string& message) {
 const char* kUsage =
     "usage: tarsel-sim (--level N | --level-file PATH) [--moves \"x,z:cw x,z:+x ...\"] "
     "[--data-dir DIR] [--seed S] [--seconds T] [--then BUTTON ...]\n"
-    "       tarsel-sim --scene ScMain [--then NAME ...] [--moves \"...\"] [--data-dir DIR] ...";
+    "       tarsel-sim --scene ScMain [--then NAME ...] [--moves \"...\"] [--data-dir DIR] ...\n"
+    "       tarsel-sim --scene ScSplash [--init-url http(s)://HOST[:PORT]] [--seconds T] "
+    "[--then BtnClose|BtnUpdate ...]";
 
 // Declares every option; a new one is one line here.
 std::optional<int> parse(int argc, char** argv, Options& o) {
@@ -91,12 +104,25 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
   cli.text("--data-dir", o.dataDir, "DIR");
   cli.unsignedInteger("--seed", o.seed, "S");
   cli.number("--seconds", o.seconds, 0, 3600, "T");
-  cli.custom("--scene", "ScMain", [&o](const std::string& v) -> std::optional<std::string> {
-    if (v != "ScMain") return "--scene takes ScMain";
-    o.scene = v;
+  cli.custom("--scene", "ScMain|ScSplash",
+             [&o](const std::string& v) -> std::optional<std::string> {
+               if (v != "ScMain" && v != "ScSplash") return "--scene takes ScMain or ScSplash";
+               o.scene = v;
+               return std::nullopt;
+             });
+  cli.custom("--init-url", "URL", [&o](const std::string& v) -> std::optional<std::string> {
+    if (!tarsel::RequestManager::NormaliseOrigin(v)) return "expected http(s)://HOST[:PORT]";
+    o.initUrl = v;
     return std::nullopt;
   });
   if (auto exit = cli.parseOrExit(argc, argv)) return exit;
+  if (cli.given("--init-url") && o.scene != tarsel::XConst::SCENE_SPLASH)
+    return cli.fail("--init-url goes with --scene ScSplash\n" + std::string(kUsage));
+  if (o.scene == tarsel::XConst::SCENE_SPLASH) {
+    if (cli.given("--level") || cli.given("--level-file") || cli.given("--moves"))
+      return cli.fail("--scene ScSplash plays start-up, not a level\n" + std::string(kUsage));
+    return std::nullopt;
+  }
   if (cli.given("--scene")) {
     if (cli.given("--level") || cli.given("--level-file"))
       return cli.fail("--scene ScMain plays the levels the menu opens\n" + std::string(kUsage));
@@ -237,6 +263,16 @@ int main(int argc, char** argv) {
   engine::Resources& resources = host.runtime().resources();
   registerGameComponents(resources.components());
 
+  if (opt.scene == XConst::SCENE_SPLASH) {
+    // Without a service to ask, the request meets no network at once.
+    if (!opt.initUrl.empty()) {
+      RequestManager::GetInstance().SetServiceOrigin(opt.initUrl);
+    } else if (!engine::environmentText(engine::systemEnvironment(), "TARSEL_INIT_URL")) {
+      engine::PlatformServices::shared().setHttpClient(engine::HttpClient::makeNull());
+    }
+    LevelUtils::SetTextProvider(LevelUtils::FromResources(resources));
+    return RunSplash(host, opt.seconds, opt.presses);
+  }
   if (!opt.scene.empty()) {
     LevelUtils::SetTextProvider(LevelUtils::FromResources(resources));
     return runFromMenu(opt, *moves, host);

@@ -1,10 +1,12 @@
 // tarsel: the game.
 //
-//   tarsel [--level N | --level-file PATH | --scene ScMain|ScGame] [--data-dir DIR] [--seed S]
-//          [--size WxH] [--moves "x,z:cw ..."] [--then NAME ...]
-//          [--screenshot FILE.png --after SECONDS] [--dev]
+//   tarsel [--level N | --level-file PATH | --scene ScSplash|ScMain|ScGame] [--data-dir DIR]
+//          [--seed S] [--size WxH] [--moves "x,z:cw ..."] [--then NAME ...]
+//          [--screenshot FILE.png --after SECONDS] [--dev] [--init-url http(s)://HOST[:PORT]]
 //
-// Opens the window on the menu, or with --level on level N (which becomes
+// Opens the window on the splash, which asks the init service (--init-url,
+// else TARSEL_INIT_URL) and goes on to the menu (a screenshot starts on the
+// menu), or with --level on level N (which becomes
 // the current one) after playing the moves as the headless player does. In
 // the menu, --then names (buttons, "Level7" markers, "BtnBack") are tapped
 // first, as the headless player taps them.
@@ -32,6 +34,7 @@
 #include "engine/platform/FileOps.h"
 #include "game/GameWindow.h"
 #include "game/SceneHost.h"
+#include "game/Scripts/Network/RequestManager.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/kit/VantorConst.h"
 #include "game/level/GameLevelJson.h"
@@ -56,12 +59,13 @@ struct Options {
   bool dev = false;
   std::string scene;
   std::vector<std::string> presses;
+  std::string initUrl;
 };
 
 const char* kUsage =
-    "usage: tarsel [--level N | --level-file PATH | --scene ScMain|ScGame] [--data-dir DIR] "
-    "[--seed S] [--size WxH] [--moves \"x,z:cw ...\"] [--then NAME ...] "
-    "[--screenshot FILE.png --after SECONDS] [--dev]";
+    "usage: tarsel [--level N | --level-file PATH | --scene ScSplash|ScMain|ScGame] "
+    "[--data-dir DIR] [--seed S] [--size WxH] [--moves \"x,z:cw ...\"] [--then NAME ...] "
+    "[--screenshot FILE.png --after SECONDS] [--dev] [--init-url http(s)://HOST[:PORT]]";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "tarsel: %s\n", message.c_str());
@@ -92,9 +96,16 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
   cli.text("--screenshot", o.screenshot, "FILE.png");
   cli.number("--after", o.after, 0, 600, "SECONDS");
   cli.flag("--dev", o.dev);
-  cli.custom("--scene", "ScMain|ScGame", [&o](const std::string& v) -> std::optional<std::string> {
-    if (v != "ScMain" && v != "ScGame") return "expected ScMain or ScGame";
-    o.scene = v;
+  cli.custom("--scene", "ScSplash|ScMain|ScGame",
+             [&o](const std::string& v) -> std::optional<std::string> {
+               if (v != "ScSplash" && v != "ScMain" && v != "ScGame")
+                 return "expected ScSplash, ScMain or ScGame";
+               o.scene = v;
+               return std::nullopt;
+             });
+  cli.custom("--init-url", "URL", [&o](const std::string& v) -> std::optional<std::string> {
+    if (!tarsel::RequestManager::NormaliseOrigin(v)) return "expected http(s)://HOST[:PORT]";
+    o.initUrl = v;
     return std::nullopt;
   });
   cli.texts("--then", o.presses, "NAME");
@@ -232,9 +243,15 @@ int main(int argc, char** argv) {
     std::printf("tarsel: %s; playing level %d headless\n", noDisplay.c_str(), levelNumber);
     return playHeadless(levelNumber, opt);
   }
-  // A level asked for opens at once; otherwise the game starts in the menu.
+  // A level asked for opens at once; otherwise the game starts on the splash
+  // (a picture, on the menu).
   std::string scene = opt.scene;
-  if (scene.empty()) scene = opt.level > 0 || !opt.levelFile.empty() ? "ScGame" : "ScMain";
+  if (scene.empty()) {
+    scene = opt.level > 0 || !opt.levelFile.empty() ? "ScGame"
+            : opt.screenshot.empty()                ? "ScSplash"
+                                                    : "ScMain";
+  }
+  if (!opt.initUrl.empty()) RequestManager::GetInstance().SetServiceOrigin(opt.initUrl);
   GameWindow::Options window{opt.width, opt.height, opt.screenshot.empty(), opt.seed, levelText};
   window.scene = scene;
   GameWindow game(window);
@@ -259,8 +276,9 @@ int main(int argc, char** argv) {
   }
   if (!opt.screenshot.empty()) {
     if (!game.screenshot(opt.after, opt.screenshot, &error)) return fail(error);
-    const std::string shown =
-        game.controller() ? "level " + std::to_string(levelNumber) : std::string("the menu");
+    const std::string shown = game.controller() ? "level " + std::to_string(levelNumber)
+                              : game.menu()     ? std::string("the menu")
+                                                : std::string("the splash");
     std::printf("tarsel: %s after %.2f s saved to %s\n", shown.c_str(), opt.after,
                 opt.screenshot.c_str());
     return 0;

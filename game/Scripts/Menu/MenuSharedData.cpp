@@ -11,7 +11,9 @@
 #include "game/Scripts/Menu/MenuEnvironmentHelper.h"
 #include "game/Scripts/Menu/MenuUiHelper.h"
 #include "game/Scripts/Menu/RoadMapMenuUiHelper.h"
+#include "game/Scripts/Network/InitResponse.h"
 #include "game/kit/AmbienceHelper.h"
+#include "game/kit/FileController.h"
 #include "game/kit/GamePreferences.h"
 #include "game/kit/SceneSwitcher.h"
 #include "game/kit/SfxHelper.h"
@@ -54,8 +56,9 @@ MenuSharedData::MenuSharedData(engine::Node* canvasNode, MenuController* control
   frameListeners.add(lifeStatusChecker);
   frameListeners.add(lifeGainAnimation);
   adController = &AdController::GetInstance();
-  // The start-up answer that may switch ads off is stored by the splash,
-  // which reads it back itself when it has one.
+  // The splash stores the service's answer, which may switch ads off.
+  if (auto init = FileController::Read<InitResponse>(XConst::KEY_INIT_RESPONSE))
+    adController->SetAdsEnabled(init->isAdEnabled);
   if (CameraScroller* scroller = camera ? camera->getComponent<CameraScroller>() : nullptr)
     scroller->SetSharedData(
         [this] { return menuUiHelper && menuUiHelper->IsCurrentMenuMain() && IsRoadMapShown(); });
