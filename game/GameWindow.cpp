@@ -77,6 +77,7 @@ GameWindow::~GameWindow() {
   if (app_ && app_->ok()) engine::PlatformServices::shared().clipboard().setBackend({}, {});
   // The scene's components may still talk to services while they go.
   runtime().scene().clear();
+  runtime().scene().setService<engine::Renderer>(nullptr);
   sceneHost_.reset();
 }
 
@@ -87,6 +88,8 @@ bool GameWindow::start(std::string* error) {
   }
   engine::Resources& resources = runtime().resources();
   sceneHost_ = std::make_unique<SceneHost>(runtime());
+  // Dialogs blur the last frame behind them; the scenes find it here.
+  runtime().scene().setService<engine::Renderer>(renderer_.get());
   sceneHost_->setOnLoaded([this](const std::string& name) { onSceneLoaded(name); });
   registerGameComponents(resources.components());
   LevelUtils::TextProvider shipped = LevelUtils::FromResources(resources);

@@ -11,6 +11,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 #include "game/Monetize/AdController.h"
+#include "game/Monetize/AdPlacements.h"
 #include "game/Scripts/Analytics/FirebaseEvent.h"
 #include "game/Scripts/Entity/DirectionController.h"
 #include "game/Scripts/Entity/RotationController.h"
@@ -137,6 +138,9 @@ void GameController::onDestroy() {
   devHelper.reset();
   // Scheduled calls hold this object; none may run after it is gone.
   if (auto* scheduler = scene().service<engine::Scheduler>()) scheduler->cancelAll(this);
+  // The level's banner goes with its scene.
+  AdPlacements(AdController::GetInstance(), PlayerController::GetInstance())
+      .OnLevelSceneDestroyed();
   if (scene().service<ResourceBoardHintTargets>() == &hintTargets_)
     scene().setService<ResourceBoardHintTargets>(nullptr);
 }

@@ -10,6 +10,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
+#include "game/Monetize/AdController.h"
+#include "game/Monetize/AdPlacements.h"
 #include "game/Scripts/Entity/DirectionController.h"
 #include "game/Scripts/Entity/EntityController.h"
 #include "game/Scripts/Entity/RotationController.h"
@@ -201,8 +203,10 @@ void GameSharedData::OnFinishEnterAnimation() {
   // Plants that completed while the level was entering were not counted
   // then; without this the level could never be won.
   if (!plantControllers.empty()) OnPlantComplete();
-  // Still to come: the interstitial and banner ads once the tutorial is over
-  // for a player who bought nothing, and the HUD's own end-of-enter step.
+  // The interstitial is prepared and the banner shown once the tutorial is
+  // over, for a player who bought nothing.
+  if (playerController)
+    AdPlacements(AdController::GetInstance(), *playerController).OnLevelEnterFinished();
 }
 
 void GameSharedData::AddStar() {

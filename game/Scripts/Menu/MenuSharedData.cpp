@@ -76,6 +76,7 @@ void MenuSharedData::OnFixedUpdate() {
 
 void MenuSharedData::OnUpdate() {
   frameListeners.forEach([](FrameListener& l) { l.onUpdate(); });
+  if (menuUiHelper) menuUiHelper->OnUpdate();
   if (backKeyHeld && menuUiHelper) menuUiHelper->OnClickMenuClose();
 }
 

@@ -163,8 +163,10 @@ void MenuUiHelper::LeaveMenu(int32_t menu) {
     case MENU_MAIN:
       // Headless runs draw nothing, so there is nothing to blur.
       if (postprocessingBlur && imgBlurBg &&
-          (postprocessingBlur->capture || imgBlurBg->scene().service<engine::Renderer>()))
+          (postprocessingBlur->capture || imgBlurBg->scene().service<engine::Renderer>())) {
         postprocessingBlur->MakeBgBlur();
+        blurPending_ = true;
+      }
       if (imgBlurBg) imgBlurBg->setActive(true);
       AnimHelper::FadeInBg(imgBlurCanvasGroup);
       break;
@@ -280,6 +282,14 @@ void MenuUiHelper::RefreshLifeStatusChecker() {
 void MenuUiHelper::OnGainLife() {
   if (sharedData && sharedData->lifeGainAnimation)
     sharedData->lifeGainAnimation->StartLifeGainAnimation();
+}
+
+void MenuUiHelper::OnUpdate() {
+  if (!blurPending_ || !postprocessingBlur || !postprocessingBlur->completed) return;
+  blurPending_ = false;
+  // Without a picture the backdrop keeps the scene's translucent shade.
+  engine::Image* image = postprocessingBlur->rawImage;
+  if (image && image->texture) image->color = engine::Color(0.55f, 0.55f, 0.6f, 1.0f);
 }
 
 std::string_view MenuUiHelper::MenuName(int32_t menu) {

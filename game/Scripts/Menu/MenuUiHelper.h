@@ -82,6 +82,9 @@ class MenuUiHelper : public ChildMenuListener, public MessageDialogListener {
   // The menu is where leaving a level goes; nothing to leave for here.
   void LoadMenuScene() override {}
 
+  // Every frame: darkens the blurred picture once it is in.
+  void OnUpdate();
+
   // The names of the open dialogs, the one on screen last; empty on the menu.
   std::vector<std::string_view> OpenDialogNames() const;
   static std::string_view MenuName(int32_t menu);
@@ -110,6 +113,7 @@ class MenuUiHelper : public ChildMenuListener, public MessageDialogListener {
 
  private:
   void ShowMenu(int32_t menu);
+  bool blurPending_ = false;
   void LeaveMenu(int32_t menu);
   // Fills an empty dialog object from the dialog's template.
   static void FillDialog(engine::Node* dialog, std::string_view path);

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OpacityGroup.h"
+#include "engine/ui/UiRect.h"
 #include "game/Scripts/Menu/MenuController.h"
 #include "game/Scripts/Menu/MenuSharedData.h"
 #include "game/Scripts/Menu/MenuUiHelper.h"
@@ -65,9 +66,14 @@ void SettingsSwitch::SetIsOn(bool on) {
 
 void SettingsSwitch::Show() {
   if (track_) track_->color = on_ ? kTrackOn : kTrackOff;
-  if (knob_) {
+  if (!knob_) return;
+  const float x = on_ ? kKnobTravel : -kKnobTravel;
+  // The layout places a widget with a rect; it is moved through its rect.
+  if (auto* rect = knob_->getComponent<engine::UiRect>()) {
+    rect->anchoredPosition.x = x;
+  } else {
     const engine::Vec3 p = knob_->localPosition();
-    knob_->setLocalPosition({on_ ? kKnobTravel : -kKnobTravel, p.y, p.z});
+    knob_->setLocalPosition({x, p.y, p.z});
   }
 }
 
