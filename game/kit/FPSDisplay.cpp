@@ -19,6 +19,10 @@ std::string FPSDisplay::Format(float dt) {
   return buffer;
 }
 
+FPSDisplay* FPSDisplay::AddTo(engine::Scene& scene) {
+  return scene.createNode("FPSDisplay")->addComponent<FPSDisplay>();
+}
+
 void FPSDisplay::onStart() {
   engine::Node* overlay = node()->createChild("FpsOverlay");
   auto* canvas = overlay->addComponent<engine::Canvas>();

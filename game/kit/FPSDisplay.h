@@ -5,6 +5,7 @@
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
+class Scene;
 class Text;
 class Node;
 }  // namespace engine
@@ -20,6 +21,10 @@ class FPSDisplay : public engine::Behaviour {
   // The overlay's text box (its own canvas, drawn over the others).
   engine::Text* style = nullptr;
   engine::Node* rect = nullptr;
+
+  // An overlay on an object of its own in `scene` (it brings its own canvas,
+  // drawn over the scene's).
+  static FPSDisplay* AddTo(engine::Scene& scene);
 
   // The text for a smoothed frame time (seconds).
   static std::string Format(float deltaTime);

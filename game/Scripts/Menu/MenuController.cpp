@@ -6,10 +6,14 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 #include "game/Monetize/AdController.h"
+#include "game/Scripts/Menu/MenuEnterExitHelper.h"
 #include "game/Scripts/Menu/MenuSharedData.h"
 #include "game/Scripts/Menu/MenuUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#include "game/kit/FPSDisplay.h"
+#include "game/kit/VantorConst.h"
 #include "game/kit/XConst.h"
+#include "game/profile/LifeStatusChecker.h"
 #include "game/profile/PlayerController.h"
 
 namespace tarsel {
@@ -24,7 +28,27 @@ void MenuController::onStart() {
   tAudioHolder = VantorUtils::findChildByName(tCamera, GO_AUDIO_HOLDER);
   sharedData = std::make_unique<MenuSharedData>(canvas, this, tCamera, tAudioHolder);
   ApplyFramePacing(scene(), sharedData->playerSettings.powerSaveMode);
-  // The developer tools join here in development builds.
+  if (VantorConst::IsDevelopmentEnabled) {
+    fpsDisplay = FPSDisplay::AddTo(scene());
+    if (canvas) devHelper = std::make_unique<MenuDevHelper>(canvas, this);
+  }
+}
+
+void MenuController::PlayExitFade() {
+  // The cover alone: nothing is loaded after it.
+  if (sharedData && sharedData->menuEnterExitHelper)
+    sharedData->menuEnterExitHelper->performExitAnimations([] {});
+}
+
+void MenuController::ReloadLifeChecker() {
+  if (sharedData && sharedData->lifeStatusChecker)
+    sharedData->lifeStatusChecker->ReloadPlayerLife();
+}
+
+void MenuController::ShowCoins(int) {
+  // The counter reads the stored inventory, which the panel has just written.
+  if (sharedData && sharedData->menuUiHelper)
+    sharedData->menuUiHelper->UpdateUiWithInventory(PlayerController::GetInstance().GetInventory());
 }
 
 void MenuController::ApplyFramePacing(engine::Scene& scene, int powerSaveMode) {
@@ -61,6 +85,7 @@ void MenuController::onDestroy() {
   if (auto* scheduler = scene().service<engine::Scheduler>()) scheduler->cancelAll(this);
   // The scene ends: its banner goes with it.
   AdController::GetInstance().OnDestroy();
+  devHelper.reset();
   sharedData.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/scene/Behaviour.h"
+#include "game/devtools/MenuDevHelper.h"
 
 namespace engine {
 class Node;
@@ -13,11 +14,12 @@ class Camera;
 namespace tarsel {
 
 class MenuSharedData;
+class FPSDisplay;
 
 // The menu scene's controller, on the object "MenuScripts": builds the
 // menu's shared state once before the first frame, sets the frame rate from
 // the power-saving setting and forwards the engine's frame calls.
-class MenuController : public engine::Behaviour {
+class MenuController : public engine::Behaviour, public MenuDevHelper::Menu {
  public:
   static constexpr std::string_view GO_MENU_SCRIPTS = "MenuScripts";
   static constexpr std::string_view GO_AUDIO_HOLDER = "AudioHolder";
@@ -36,6 +38,14 @@ class MenuController : public engine::Behaviour {
   engine::Camera* cam = nullptr;
   engine::Node* tAudioHolder = nullptr;
   std::unique_ptr<MenuSharedData> sharedData;
+  // A developer session's frame-time overlay and panel; null otherwise.
+  FPSDisplay* fpsDisplay = nullptr;
+  std::unique_ptr<MenuDevHelper> devHelper;
+
+  // What the developer panel asks of the menu.
+  void PlayExitFade() override;
+  void ReloadLifeChecker() override;
+  void ShowCoins(int coins) override;
 
   void onStart() override;
   void onFixedUpdate() override;

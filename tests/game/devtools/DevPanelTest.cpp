@@ -20,6 +20,8 @@
 #include "game/Monetize/XInterstitialAd.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/Menu/MenuEnterExitHelper.h"
+#include "game/Scripts/Menu/MenuSharedData.h"
 #include "game/collectibles/PlantController.h"
 #include "game/collectibles/StarController.h"
 #include "game/devtools/DevToolController.h"
@@ -35,6 +37,7 @@
 #include "game/profile/PlayerController.h"
 #include "game/profile/PlayerInventory.h"
 #include "tests/game/dialogs/DialogFixture.h"
+#include "tests/game/menu/MenuFixture.h"
 
 namespace tarsel {
 namespace {
@@ -443,6 +446,42 @@ TEST_F(PanelTest, WithTheSwitchOffThePanelSwitchesItselfOff) {
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->node()->activeSelf());
   EXPECT_FALSE(TapWidget(host, panel->node()->findDescendant("DevToolBtn")));
+}
+
+}  // namespace
+}  // namespace tarsel
+
+namespace tarsel {
+namespace {
+
+// The menu scene itself in a developer session.
+class MenuScenePanelTest : public test::MenuFixture {
+ protected:
+  DevelopmentOn dev;
+};
+
+TEST_F(MenuScenePanelTest, MenuCarriesThePanelAndItsEntriesReachTheRoadMapAndTheFade) {
+  returning();
+  profile().SetInventory(PlayerInventory(50, 3));
+  open();
+  ASSERT_NE(menu()->devHelper, nullptr);
+  ASSERT_NE(menu()->fpsDisplay, nullptr);
+  DevToolController& panel = *menu()->devHelper->devToolController;
+  EXPECT_EQ(panel.devToolItemMap.size(), 14u);
+
+  ASSERT_TRUE(PressEntry(host, panel, "Add 100 Golds"));
+  engine::Node* coins = shared().canvas->findDescendant("TxtCoins");
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->getComponent<engine::Text>()->text, "150") << "at once";
+  EXPECT_EQ(profile().GetInventory().coins, 150);
+
+  // The exit fade covers the menu and nothing is loaded after it.
+  const int loads = scenes->loads();
+  ASSERT_TRUE(PressEntry(host, panel, "Start Dummy Level"));
+  host.advanceSeconds(3);
+  EXPECT_NEAR(shared().menuEnterExitHelper->TransitionAlpha(), 1, 1e-3) << "faded out";
+  EXPECT_EQ(scenes->current(), "ScMain");
+  EXPECT_EQ(scenes->loads(), loads) << "nothing loaded";
 }
 
 }  // namespace
