@@ -8,8 +8,10 @@
 # modules it names (and theirs) export, and the build holds the arrow.
 # WHOLE exports the folder with everything under it (the game, whose
 # subfolders are all its face).
+# EXCLUDE leaves out the sources whose path matches a pattern (a subfolder
+# built as a module of its own).
 function(tarsel_module target dir)
-  cmake_parse_arguments(ARG "WHOLE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "EXCLUDE" "DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
   set(face ${CMAKE_BINARY_DIR}/include/${target})
   set(inside ${CMAKE_BINARY_DIR}/include-internal/${target})
@@ -32,6 +34,9 @@ function(tarsel_module target dir)
   file(CREATE_LINK ${dir} ${inside}/${rel} SYMBOLIC)
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PRIVATE ${inside} PUBLIC ${face})

@@ -150,6 +150,7 @@ void GameWindow::onSceneLoaded(const std::string& name) {
   }
   // The new scene's camera and canvas take the window's size.
   if (app_ && app_->ok()) resize(app_->framebufferSize());
+  if (overlay_) overlay_->sceneLoaded(name);
 }
 
 void GameWindow::resize(engine::Vec2 pixels) {
@@ -158,9 +159,18 @@ void GameWindow::resize(engine::Vec2 pixels) {
   runtime().ui().setScreenSize(pixels);
 }
 
+void GameWindow::setOverlay(Overlay* overlay) {
+  overlay_ = overlay;
+  if (!app_->ok()) return;
+  app_->setPointerFilter(overlay
+                             ? std::function<bool()>([overlay] { return overlay->wantsPointer(); })
+                             : std::function<bool()>());
+}
+
 void GameWindow::drawFrame() {
   if (renderer_)
     renderer_->render(runtime().scene(), runtime().mainCamera(), &runtime().ui().drawList());
+  if (overlay_) overlay_->draw();
 }
 
 void GameWindow::run() {
@@ -198,6 +208,7 @@ void GameWindow::tellIfProgressIsNotSaved() {
 void GameWindow::onKey(engine::KeyPress key) {
   // Escape is the device's back key: it closes the top dialog, or offers to
   // leave the level when none is open.
+  if (overlay_ && overlay_->wantsKeys()) return;
   if (key.back && controller_ && controller_->sharedData)
     controller_->sharedData->backKeyHeld = true;
   if (key.back && menu_ && menu_->sharedData) menu_->sharedData->backKeyHeld = true;
@@ -212,8 +223,17 @@ bool GameWindow::screenshot(double seconds, const std::string& pngPath, std::str
     tellIfProgressIsNotSaved();
   }
   drawFrame();
+  // An overlay may change the scene while it draws (a panel putting the
+  // editor's board in place of the game's): one more frame shows the result.
+  if (overlay_) {
+    host_.advanceFrames(1);
+    drawFrame();
+  }
   engine::CapturedImage image;
-  if (!renderer_ || !renderer_->capture(image)) {
+  // With an overlay the picture is the window's, which has both.
+  const bool captured =
+      overlay_ ? overlay_->capture(image) : renderer_ && renderer_->capture(image);
+  if (!captured) {
     if (error) *error = "the frame could not be read back";
     return false;
   }

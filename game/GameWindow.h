@@ -10,6 +10,7 @@
 
 namespace engine {
 class Renderer;
+struct CapturedImage;
 }  // namespace engine
 
 namespace tarsel {
@@ -40,8 +41,28 @@ class GameWindow {
     std::string scene = "ScGame";
   };
 
+  // Drawn over the game's picture in the window (the developer tools'
+  // panels). The window asks it each frame whether it holds the pointer or
+  // the keys, so they do not also reach the game.
+  class Overlay {
+   public:
+    virtual ~Overlay() = default;
+    // After the game's frame, into the window's own buffer.
+    virtual void draw() = 0;
+    virtual bool wantsPointer() const { return false; }
+    virtual bool wantsKeys() const { return false; }
+    // A scene was loaded by name and has not yet had its first frame.
+    virtual void sceneLoaded(const std::string& /*name*/) {}
+    // The window's picture with the overlay on it (screenshots); false when
+    // it cannot be read.
+    virtual bool capture(engine::CapturedImage& /*out*/) { return false; }
+  };
+
   explicit GameWindow(Options options);
   ~GameWindow();
+
+  // Not owned; null takes it away. Set it after start().
+  void setOverlay(Overlay* overlay);
 
   // Why the window could not open (no display, no GL ES 3); empty when it did.
   const std::string& error() const { return error_; }
@@ -88,6 +109,7 @@ class GameWindow {
   std::string firstScene_;
   std::unique_ptr<SceneHost> sceneHost_;
   std::unique_ptr<NotificationController> notifications_;
+  Overlay* overlay_ = nullptr;
 };
 
 }  // namespace tarsel

@@ -119,6 +119,7 @@ void WindowedApp::onMouseButton(GLFWwindow* window, int button, int action, int 
   WindowedApp* app = appOf(window);
   if (!app || !app->runtime_ || button != GLFW_MOUSE_BUTTON_LEFT) return;
   Vec2 at = app->cursorPixels();
+  if (action == GLFW_PRESS && app->pointerFilter_ && app->pointerFilter_()) return;
   if (action == GLFW_PRESS) {
     app->mouseDown_ = true;
     app->runtime_->touch().pointerDown(kMouseFinger, at);
@@ -130,6 +131,7 @@ void WindowedApp::onMouseButton(GLFWwindow* window, int button, int action, int 
 
 void WindowedApp::onScroll(GLFWwindow* window, double /*x*/, double y) {
   WindowedApp* app = appOf(window);
+  if (app && app->pointerFilter_ && app->pointerFilter_()) return;
   if (app && app->runtime_) app->runtime_->touch().wheel(static_cast<float>(y));
 }
 

@@ -71,12 +71,20 @@ class WindowedApp {
   std::string clipboardText() const;
   void setClipboardText(const std::string& text);
 
+  // While `filter` answers true the pointer belongs to something drawn over
+  // the game (the developer tools' panels): presses and the wheel do not
+  // reach the game. A press the game took still ends in the game.
+  void setPointerFilter(std::function<bool()> filter) { pointerFilter_ = std::move(filter); }
+  // The pointer in the game's screen points (pixels from the bottom left).
+  Vec2 cursorPixels() const;
+  // The window itself, for tools that draw into it; null when none opened.
+  GLFWwindow* nativeWindow() const { return window_; }
+
  private:
   static void onScroll(GLFWwindow* window, double x, double y);
   static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
   static void onFramebufferSize(GLFWwindow* window, int width, int height);
   static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
-  Vec2 cursorPixels() const;
   void applySwapInterval(const Clock& clock);
 
   GLFWwindow* window_ = nullptr;
@@ -87,6 +95,7 @@ class WindowedApp {
   double lastFrame_ = -1;
   std::function<void(KeyPress)> onKey_;
   std::function<void(Vec2)> onResize_;
+  std::function<bool()> pointerFilter_;
 };
 
 }  // namespace engine

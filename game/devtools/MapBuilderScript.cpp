@@ -190,6 +190,12 @@ bool MapBuilderScript::PlaceEntry(std::unique_ptr<MapEntity> entry, bool fromImp
   object->setLocalPosition({static_cast<float>(cx), y, static_cast<float>(cz)});
   engine::Node* turning = object->childCount() > 0 ? object->child(0) : object;
   turning->setLocalRotation(engine::Quat::euler(0, entry->GetRotationAngle(), 0));
+  // The game picks a plant's tree when it plays; the editor shows the first.
+  if (entry->IsEntityType(EntityTypeEnum::PLANT)) {
+    engine::Node* holder = object->findDescendant(XConst::GO_ENTITY_PLANT);
+    engine::Node* variants = holder && holder->childCount() > 0 ? holder->child(0) : nullptr;
+    if (variants && variants->childCount() > 0) variants->child(0)->setActive(true);
+  }
   // A record for the debug list and the panel; no gameplay behaviour.
   object->addComponent<EntityController>()->SetInitialParameters(nullptr, entry.get());
   if (entry->hasIceLayer) PrefabHelper::generatePrefab(XConst::PREFAB_LAYER_ICE, object);

@@ -25,8 +25,8 @@ class GameLevel {
   static constexpr size_t MAX_ENTRIES = 256;
   // Entries naming the same cell.
   static constexpr int MAX_ENTRIES_PER_CELL = 4;
-  // Fruit of one plant.
-  static constexpr int32_t MAX_FRUIT_COUNT = 16;
+  // Fruit of one plant: the text grid gives a lone plant 20.
+  static constexpr int32_t MAX_FRUIT_COUNT = 20;
   // Resources one plant or star asks for.
   static constexpr size_t MAX_REQUIREMENTS = 16;
   // moveCount; the game adds bonus and bought moves to it.

@@ -42,7 +42,7 @@ constexpr int kExitFindings = 1;
 constexpr int kExitUnreadable = 2;
 
 // Level and grid files are small; anything bigger is not one.
-constexpr size_t kMaxInputBytes = 4 << 20;
+constexpr size_t kMaxInputBytes = GameLevel::MAX_FILE_BYTES;
 
 const char* kUsage =
     "usage: tarsel-level grid2json [--name TEXT] [--short-name lvl_N] [--creator TEXT]\n"
@@ -143,8 +143,11 @@ int Grid2Json(const std::vector<std::string>& args) {
     } else if (arg == "--creator" && hasValue) {
       options.levelCreatorName = args[++i];
     } else if (arg == "--moves" && hasValue) {
-      auto moves = ReadInt(args[++i], 1, 1000000);
-      if (!moves) return Usage("--moves takes a move budget of at least 1");
+      auto moves = ReadInt(args[++i], 1, GameLevel::MAX_MOVE_COUNT);
+      if (!moves) {
+        return Usage("--moves takes a move budget of 1 to " +
+                     std::to_string(GameLevel::MAX_MOVE_COUNT));
+      }
       options.moveCount = *moves;
     } else if (arg == "--biome" && hasValue) {
       auto biome = ReadInt(args[++i], 0, 16);
@@ -153,8 +156,12 @@ int Grid2Json(const std::vector<std::string>& args) {
     } else if (arg == "--fruit" && hasValue) {
       std::istringstream list(args[++i]);
       for (std::string item; std::getline(list, item, ',');) {
-        auto count = ReadInt(item, 0, 1000000);
-        if (!count) return Usage("--fruit takes fruit counts separated by commas, e.g. 3 or 2,3");
+        auto count = ReadInt(item, 0, GameLevel::MAX_FRUIT_COUNT);
+        if (!count) {
+          return Usage("--fruit takes fruit counts of 0 to " +
+                       std::to_string(GameLevel::MAX_FRUIT_COUNT) +
+                       " separated by commas, e.g. 3 or 2,3");
+        }
         options.fruitCounts.push_back(*count);
       }
       if (options.fruitCounts.empty()) return Usage("--fruit takes at least one count");

@@ -3,6 +3,7 @@
 //   tarsel [--level N | --level-file PATH | --scene ScSplash|ScMain|ScGame] [--data-dir DIR]
 //          [--seed S] [--size WxH] [--moves "x,z:cw ..."] [--then NAME ...]
 //          [--screenshot FILE.png --after SECONDS] [--dev] [--init-url http(s)://HOST[:PORT]]
+//          [--edit N]
 //
 // Opens the window on the splash, which asks the init service (--init-url,
 // else TARSEL_INIT_URL) and goes on to the menu (a screenshot starts on the
@@ -14,13 +15,16 @@
 // frame and exits; unless --data-dir names one, it plays on a fresh
 // temporary profile. Without a display it says so and plays the level with
 // the headless player instead. --dev opens a developer session: the
-// developer panel, the frame-time overlay and the kit log.
+// developer panel, the frame-time overlay, the kit log and the map editor's
+// panel in the level. --edit N opens a developer session on the map editor's
+// board, with shipped level N imported.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +40,10 @@
 #include "game/SceneHost.h"
 #include "game/Scripts/Network/RequestManager.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#ifdef TARSEL_DEVTOOLS
+#include "game/devtools/MapBuilderScript.h"
+#include "game/devtools/panel/MapEditorPanel.h"
+#endif
 #include "game/kit/VantorConst.h"
 #include "game/level/GameLevelJson.h"
 #include "game/level/LevelUtils.h"
@@ -57,6 +65,7 @@ struct Options {
   std::string moves;
   double after = 2.0;
   bool dev = false;
+  int edit = 0;  // shipped level to open in the map editor; 0: none
   std::string scene;
   std::vector<std::string> presses;
   std::string initUrl;
@@ -65,7 +74,8 @@ struct Options {
 const char* kUsage =
     "usage: tarsel [--level N | --level-file PATH | --scene ScSplash|ScMain|ScGame] "
     "[--data-dir DIR] [--seed S] [--size WxH] [--moves \"x,z:cw ...\"] [--then NAME ...] "
-    "[--screenshot FILE.png --after SECONDS] [--dev] [--init-url http(s)://HOST[:PORT]]";
+    "[--screenshot FILE.png --after SECONDS] [--dev] [--init-url http(s)://HOST[:PORT]] "
+    "[--edit N]";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "tarsel: %s\n", message.c_str());
@@ -109,7 +119,16 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
     return std::nullopt;
   });
   cli.texts("--then", o.presses, "NAME");
+  cli.integer("--edit", o.edit, 1, tarsel::PlayerController::MAX_LEVEL + 1, "N");
   if (auto exit = cli.parseOrExit(argc, argv)) return exit;
+  if (o.edit > 0 && (cli.given("--scene") || !o.presses.empty()))
+    return cli.fail("--edit opens the level scene; it goes without --scene and --then\n" +
+                    std::string(kUsage));
+  // The editor's panel wants room beside the board.
+  if (o.edit > 0 && !cli.given("--size")) {
+    o.width = 1280;
+    o.height = 800;
+  }
   if (cli.given("--after") && !cli.given("--screenshot"))
     return cli.fail("--after goes with --screenshot\n" + std::string(kUsage));
   return std::nullopt;
@@ -198,10 +217,13 @@ int main(int argc, char** argv) {
   using namespace tarsel;
   Options opt;
   if (auto exit = parse(argc, argv, opt)) return *exit;
-  if (opt.dev) {
+  if (opt.dev || opt.edit > 0) {
     VantorConst::EnableDevelopment();
     VantorUtils::shouldLog = true;
   }
+#ifndef TARSEL_DEVTOOLS
+  if (opt.edit > 0) return fail("--edit needs a build with the developer tools (TARSEL_DEVTOOLS)");
+#endif
   // A screenshot is a scripted run: it plays on a profile of its own, so it
   // never spends the lives or moves the level of the player's real one.
   ScratchProfile scratch;
@@ -247,9 +269,9 @@ int main(int argc, char** argv) {
   // (a picture, on the menu).
   std::string scene = opt.scene;
   if (scene.empty()) {
-    scene = opt.level > 0 || !opt.levelFile.empty() ? "ScGame"
-            : opt.screenshot.empty()                ? "ScSplash"
-                                                    : "ScMain";
+    scene = opt.level > 0 || !opt.levelFile.empty() || opt.edit > 0 ? "ScGame"
+            : opt.screenshot.empty()                                ? "ScSplash"
+                                                                    : "ScMain";
   }
   if (!opt.initUrl.empty()) RequestManager::GetInstance().SetServiceOrigin(opt.initUrl);
   GameWindow::Options window{opt.width, opt.height, opt.screenshot.empty(), opt.seed, levelText};
@@ -258,6 +280,20 @@ int main(int argc, char** argv) {
   if (!game.error().empty()) return fail(game.error());
   std::string error;
   if (!game.start(&error)) return fail(error);
+#ifdef TARSEL_DEVTOOLS
+  // The level scene gets the map editor before its first frame, so the
+  // gameplay controller finds it.
+  std::unique_ptr<MapEditorPanel> editorPanel;
+  if (VantorConst::IsDevelopmentEnabled) {
+    editorPanel = std::make_unique<MapEditorPanel>(game);
+    game.setOverlay(editorPanel.get());
+    if (opt.edit > 0 && editorPanel->editor()) {
+      editorPanel->editor()->levelToImport = opt.edit;
+      editorPanel->editor()->ImportJson();
+      editorPanel->StartEditing();
+    }
+  }
+#endif
   if (!opt.presses.empty()) {
     game.host().advanceFrames(1);
     MenuPresser presser(game.host(), *game.scenes());

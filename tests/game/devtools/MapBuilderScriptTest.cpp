@@ -19,6 +19,7 @@
 #include "game/collectibles/ResourceBoardController.h"
 #include "game/collectibles/ResourceIndicator.h"
 #include "game/devtools/MapBuilderScript.h"
+#include "game/devtools/MapEditorMode.h"
 #include "game/kit/FileController.h"
 #include "game/kit/VantorConst.h"
 #include "game/kit/XConst.h"
@@ -378,6 +379,62 @@ TEST_F(MapBuilderScriptTest, TheGameplayScenePlaysTheExportedMap) {
   controller->ReloadMap(0);
   ASSERT_TRUE(controller->gameLevel);
   EXPECT_EQ(controller->gameLevel->levelName, "First Light");
+}
+
+// Editing swaps the game's board for the editor's and back; playing the
+// edited map rebuilds the level on it.
+TEST_F(MapBuilderScriptTest, EditingSwapsTheBoardsAndPlaysTheEditedMap) {
+  std::string error;
+  ASSERT_TRUE(host.runtime().loadScene(XConst::SCENE_GAMEPLAY, &error)) << error;
+  engine::Node* home = host.scene().find(GameController::GO_ROOT);
+  ASSERT_NE(home, nullptr);
+  MapBuilderScript* editor = MapBuilderScript::Install(*home);
+  editor->levelToImport = 12;
+  editor->ImportJson();
+  host.advanceFrames(1);
+  GameController* controller = home->getComponentInChildren<GameController>(true);
+  ASSERT_TRUE(controller && controller->gameLevel);
+  EXPECT_EQ(controller->gameLevel->levelName, "First Light");
+  EXPECT_FALSE(editor->node()->activeInHierarchy()) << "out of sight until edited";
+  host.advanceSeconds(5);
+  const engine::Vec3 gameCentre = controller->tMapCenter->localPosition();
+
+  MapEditorMode mode(*controller, *editor);
+  mode.Edit();
+  EXPECT_FALSE(controller->tMap->activeInHierarchy());
+  EXPECT_FALSE(controller->canvas->activeInHierarchy());
+  ASSERT_TRUE(editor->platform[6][6]);
+  EXPECT_TRUE(editor->platform[6][6]->activeInHierarchy());
+  EXPECT_TRUE(editor->gameObjects[0][3]->activeInHierarchy());
+  EXPECT_EQ(controller->tMapCenter->localPosition(), engine::Vec3(3, 3, 3))
+      << "over the 7 x 7 board";
+  host.advanceSeconds(1);
+  EXPECT_EQ(controller->tMapCenter->localPosition(), engine::Vec3(3, 3, 3)) << "and it stays there";
+
+  mode.Leave();
+  EXPECT_TRUE(controller->tMap->activeInHierarchy());
+  EXPECT_FALSE(editor->node()->activeInHierarchy());
+  EXPECT_EQ(controller->tMapCenter->localPosition(), gameCentre);
+
+  mode.Edit();
+  ASSERT_TRUE(mode.PlayEditedMap());
+  EXPECT_FALSE(mode.IsEditing());
+  EXPECT_TRUE(editor->LoadGameWithThisMap);
+  ASSERT_TRUE(controller->gameLevel);
+  EXPECT_EQ(controller->gameLevel->levelName, "Garden of Light");
+  EXPECT_EQ(controller->gameLevel->mapSize, 7);
+  EXPECT_TRUE(controller->tMap->activeInHierarchy());
+  EXPECT_FALSE(editor->node()->activeInHierarchy());
+
+  // An empty board is not played, and the stored map stays.
+  mode.Edit();
+  editor->ResetEntities();
+  EXPECT_FALSE(mode.PlayEditedMap());
+  EXPECT_TRUE(mode.IsEditing());
+  EXPECT_TRUE(log.contains("Export failed"));
+  const auto stored = FileController::Read<std::string>(XConst::KEY_CUSTOM_MAP);
+  ASSERT_TRUE(stored);
+  EXPECT_NE(stored->find("Garden of Light"), std::string::npos);
 }
 
 }  // namespace

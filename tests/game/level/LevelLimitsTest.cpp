@@ -46,9 +46,9 @@ TEST(LevelLimitsTest, HostileFilesAreRefusedWithTheReason) {
       {"stacked on one cell", Level("", Repeat(R"({"entityType":20,"x":2,"z":3})", 5)),
        "mapItemList[4]: more than 4 entries on cell 2,3"},
       {"fruit", Level("", R"({"entityType":10,"fruitCount":2147483647})"),
-       "mapItemList[0].fruitCount: 2147483647 is not a fruit count of 0 to 16"},
+       "mapItemList[0].fruitCount: 2147483647 is not a fruit count of 0 to 20"},
       {"negative fruit", Level("", R"({"entityType":10,"fruitCount":-1})"),
-       "mapItemList[0].fruitCount: -1 is not a fruit count of 0 to 16"},
+       "mapItemList[0].fruitCount: -1 is not a fruit count of 0 to 20"},
       {"requirements",
        Level("", R"({"entityType":100,"requirementList":[)" + Repeat(R"({"id":1})", 17) + "]}"),
        "mapItemList[0].requirementList: 17 requirements; at most 16"},
@@ -75,14 +75,14 @@ TEST(LevelLimitsTest, HostileFilesAreRefusedWithTheReason) {
 TEST(LevelLimitsTest, FilesAtTheLimitsLoad) {
   const std::string full = R"({"mapSize":16,"moveCount":999,"mapItemList":[)" +
                            Repeat(R"({"entityType":20,"x":-16,"z":31})", 4) + "," +
-                           R"({"entityType":10,"fruitCount":16,"requirementList":[)" +
+                           R"({"entityType":10,"fruitCount":20,"requirementList":[)" +
                            Repeat(R"({"id":1})", 16) + "]}," +
                            Repeat(R"({"entityType":0,"x":3,"z":3})", 4) + "]}";
   std::string error;
   const auto level = GameLevelJson::Parse(full, "full", &error);
   ASSERT_NE(level, nullptr) << error;
   EXPECT_EQ(level->mapItemList.size(), 9u);
-  EXPECT_EQ(level->mapItemList[4]->fruitCount, 16);
+  EXPECT_EQ(level->mapItemList[4]->fruitCount, 20);
   EXPECT_EQ(level->moveCount, 999);
 }
 
