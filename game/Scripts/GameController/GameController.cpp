@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/input/TouchInput.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
@@ -63,6 +64,10 @@ void GameController::onStart() {
   mapCenterController = controlOn<MapCenterController>(tMapCenter);
   if (mapCenterController) mapCenterController->SetTouchSwitch(tTouchInput);
   scene().setService<ResourceBoardHintTargets>(&hintTargets_);
+  // The board's own touch layer is off after a win, so the skip listens to
+  // the screen itself.
+  if (auto* touch = scene().service<engine::TouchInput>())
+    skipTapHandle_ = touch->onTap([this](const engine::Finger&) { OnTapWhileDialogPending(); });
   // Beams must not touch one another: a straight-back reflection would cut
   // the segment that made it.
   if (auto* world = scene().service<engine::PhysicsWorld>()) XLayers::ApplyLayerCollisions(*world);
@@ -136,6 +141,7 @@ void GameController::onLateUpdate() {
 void GameController::onDestroy() {
   // Its entries must not call a controller that is gone.
   devHelper.reset();
+  skipTapHandle_.remove();
   // Scheduled calls hold this object; none may run after it is gone.
   if (auto* scheduler = scene().service<engine::Scheduler>()) scheduler->cancelAll(this);
   // The level's banner goes with its scene.
@@ -268,11 +274,20 @@ void GameController::OnLevelCompleteSequenceFinished() {
     engine::Log::error("GameController: no scheduler for the success dialog");
     return;
   }
+  successDialogPending_ = true;
   scheduler->invoke(this, std::string(METHOD_SHOW_SUCCESS_DIALOG), DELAY_SHOW_SUCCESS_DIALOG,
                     [this] { ShowLevelSuccessDialog(); });
 }
 
+void GameController::OnTapWhileDialogPending() {
+  if (!successDialogPending_) return;
+  if (auto* scheduler = scene().service<engine::Scheduler>())
+    scheduler->cancel(this, METHOD_SHOW_SUCCESS_DIALOG);
+  ShowLevelSuccessDialog();
+}
+
 void GameController::ShowLevelSuccessDialog() {
+  successDialogPending_ = false;
   if (!sharedData) return;
   OpenedDialog dialog;
   dialog.kind = OpenedDialog::Kind::LevelSuccess;
@@ -313,6 +328,7 @@ void GameController::ReloadMap(int level) {
     scheduler->cancel(this, METHOD_CHECK_LEVEL_COMPLETE);
     scheduler->cancel(this, METHOD_SHOW_SUCCESS_DIALOG);
   }
+  successDialogPending_ = false;
   for (engine::Node* container : {tWalls, tPlatforms, tLiquids, tEntities, tLights})
     Clear(container);
   if (tVfxStars) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/ListenerHandle.h"
 #include "engine/scene/Behaviour.h"
 #include "game/Scripts/GameController/GameFailReason.h"
 #include "game/Scripts/GameController/OpenedDialog.h"
@@ -133,6 +134,9 @@ class GameController : public engine::Behaviour {
   // dialogs themselves come with the HUD; this is what they were asked to show.
   std::vector<OpenedDialog> openedDialogs;
 
+  // The won board is waiting for its success dialog (a tap opens it now).
+  bool IsSuccessDialogPending() const { return successDialogPending_; }
+
   void onStart() override;
   void onFixedUpdate() override;
   void onUpdate() override;
@@ -150,6 +154,8 @@ class GameController : public engine::Behaviour {
   void GenerateBoard();
   // What follows the success sequence: the success dialog after a while.
   void OnLevelCompleteSequenceFinished();
+  // A tap while the won board waits for its dialog opens the dialog at once.
+  void OnTapWhileDialogPending();
   void SpendLife();
   // Tells the enter sequence the side of the board it frames.
   void SetEnterMapSize();
@@ -157,6 +163,9 @@ class GameController : public engine::Behaviour {
 
   // What the source boards' hint lines point at.
   BasePlantController::HintTargetService hintTargets_;
+  engine::ListenerHandle skipTapHandle_;
+  // The success dialog is scheduled and not yet open.
+  bool successDialogPending_ = false;
 };
 
 }  // namespace tarsel

@@ -16,6 +16,7 @@
 #include "game/collectibles/StarController.h"
 #include "game/kit/SfxHelper.h"
 #include "game/kit/XConst.h"
+#include "game/level/GameLevel.h"
 
 namespace tarsel {
 namespace {
@@ -82,6 +83,15 @@ void GameLevelCompleteHelper::OnLevelComplete(std::function<void()> onComplete) 
 void GameLevelCompleteHelper::LaunchFireworks() {
   GameSharedData* shared = Shared();
   if (shared && shared->gameEnvironmentHelper) shared->gameEnvironmentHelper->HideGodRay();
+  // Authored for a board of five cells; the camera stands back in step with
+  // the board, so the effects grow with it to look the same size.
+  const GameLevel* level =
+      shared && shared->gameController ? shared->gameController->gameLevel.get() : nullptr;
+  if (level && level->mapSize > 0) {
+    const float scale = static_cast<float>(level->mapSize) / VFX_BOARD_SIZE;
+    for (engine::Node* vfx : {tVfxLevelSuccess, tVfxStars})
+      if (vfx) vfx->setLocalScale({scale, scale, scale});
+  }
   tSuccessFireworksVfxParent = pickChild(tVfxLevelSuccess, XConst::VFX_LEVEL_SUCCESS_COUNT);
   if (tSuccessFireworksVfxParent) tSuccessFireworksVfxParent->setActive(true);
   collectedStarCount = shared ? shared->GetCollectedStarCount() : 0;

@@ -19,6 +19,8 @@ class GameSharedData;
 // with one star effect per star earned, half a second apart.
 class GameLevelCompleteHelper : public FrameListener {
  public:
+  // Cells a side of the board the success effects are authored for.
+  static constexpr float VFX_BOARD_SIZE = 5.0f;
   static constexpr int32_t STATE_IDLE = 0;
   static constexpr int32_t STATE_SPAWN_STAR = 1;
   static constexpr int32_t STATE_FINISHED = 2;
