@@ -280,6 +280,21 @@ TEST_F(MenuTest, SettingsStoreSoundAndPowerSavingAtOnce) {
   EXPECT_EQ(host.runtime().clock().targetFrameRate(), 60);
 }
 
+TEST_F(MenuTest, TheLegalAndStoreLinksOpenTheGamesAddresses) {
+  returning();
+  open();
+  ASSERT_TRUE(tap("BtnSettings"));
+  const auto& opened = engine::PlatformServices::shared().urls().opened();
+  const size_t before = opened.size();
+  ASSERT_TRUE(tap("PrivacyPolicy"));
+  ASSERT_TRUE(tap("TermsOfService"));
+  ASSERT_TRUE(tap("BtnAboutUs"));
+  ASSERT_EQ(opened.size(), before + 3);
+  EXPECT_EQ(opened[before], XConst::POLICY_URL);
+  EXPECT_EQ(opened[before + 1], XConst::TERMS_URL);
+  EXPECT_EQ(opened[before + 2], XConst::URL_WEB_DEVELOPER_PAGE);
+}
+
 TEST_F(MenuTest, PowerSavingFromAnEarlierRunPacesTheMenu) {
   returning();
   PlayerSettings saving = profile().GetPlayerSettings();

@@ -17,7 +17,15 @@
 #include "engine/app/WindowedApp.h"
 #include "engine/platform/FileOps.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameWindow.h"
+#include "game/SceneHost.h"
+#include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/Menu/MenuController.h"
+#include "game/kit/XConst.h"
 #include "game/profile/PlayerController.h"
 
 // Last: X11's headers define macros (KeyPress, None) that clash with ours.
@@ -136,6 +144,75 @@ TEST(VisibleWindowTest, WindowShowsTheRenderersFrameOnPlainAndMultisampledWindow
     SCOPED_TRACE(std::to_string(samples) + " window samples");
     expectWindowShowsTheFrame(samples);
   }
+}
+
+engine::Button* shownButton(engine::Node* node, const std::string& name) {
+  if (!node || !node->activeInHierarchy()) return nullptr;
+  engine::Button* found = nullptr;
+  if (node->name() == name) found = node->getComponent<engine::Button>();
+  for (engine::Node* child : node->children())
+    if (engine::Button* b = shownButton(child, name)) found = b;
+  return found;
+}
+
+// As ./play starts: the menu; a tap on the first level's marker and Play in
+// its info dialog open the level, and the window shows its board.
+TEST(VisibleWindowTest, FromTheMenuAMarkerAndPlayOpenTheBoard) {
+  std::string why;
+  ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why)) << why;
+  std::filesystem::path data = std::filesystem::temp_directory_path() / "tarsel-window-menu-test";
+  std::filesystem::remove_all(data);
+  PlayerController::ResetForDataDirectory(data.string());
+  PlayerController::GetInstance().SetPolicyAccepted(true);
+  GameWindow::Options options;
+  options.width = 360;
+  options.height = 640;
+  options.scene = std::string(XConst::SCENE_MAIN_MENU);
+  GameWindow game(options);
+  ASSERT_EQ(game.error(), "");
+  std::string error;
+  ASSERT_TRUE(game.start(&error)) << error;
+  ASSERT_NE(game.menu(), nullptr) << "the window opens on the menu";
+  engine::HeadlessHost& host = game.host();
+  auto tap = [&](const std::string& name) {
+    engine::Button* button = game.menu() ? shownButton(game.menu()->canvas, name) : nullptr;
+    if (!button) return false;
+    auto corners = game.runtime().ui().screenCorners(*button->node());
+    if (!corners) return false;
+    host.tap(((*corners)[0] + (*corners)[2]) * 0.5f);
+    host.advanceSeconds(1.5);
+    return true;
+  };
+  host.advanceSeconds(2);
+  ASSERT_TRUE(tap("BtnPlay")) << "the landing page's Play";
+  host.advanceSeconds(6);
+  engine::Node* marker = game.runtime().scene().find("Level1");
+  ASSERT_NE(marker, nullptr);
+  const engine::Vec3 at = game.menu()->cam->worldToScreenPoint(marker->position());
+  host.tap({at.x, at.y});
+  host.advanceSeconds(1.5);
+  ASSERT_TRUE(tap("BtnPlay")) << "the level info's Play";
+  host.advanceSeconds(2);
+  ASSERT_EQ(game.scenes()->current(), XConst::SCENE_GAMEPLAY);
+  ASSERT_NE(game.controller(), nullptr);
+  ASSERT_NE(game.controller()->sharedData, nullptr);
+  host.advanceFrames(300);
+  for (int i = 0; i < 3; ++i)
+    game.frame();
+  EXPECT_TRUE(game.controller()->sharedData->IsCurrentStatePlaying());
+  EXPECT_FALSE(game.controller()->sharedData->entityList.empty()) << "level 1's board is built";
+  engine::CapturedImage frame;
+  ASSERT_TRUE(game.renderer()->capture(frame));
+  long board = 0;
+  const uint8_t* sky = &frame.rgba[0];
+  for (size_t i = 0; i < frame.rgba.size(); i += 4) {
+    int fromSky = 0;
+    for (int c = 0; c < 3; ++c)
+      fromSky = std::max(fromSky, std::abs(frame.rgba[i + c] - sky[c]));
+    if (fromSky > 40) ++board;
+  }
+  EXPECT_GT(board, static_cast<long>(frame.width) * frame.height / 5) << "no board in the window";
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace
