@@ -110,6 +110,15 @@ void syncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
+FileOps::StepHook& stepHook() {
+  static FileOps::StepHook hook = nullptr;
+  return hook;
+}
+
+void step(const char* name) {
+  if (stepHook()) stepHook()(name);
+}
+
 std::string temporaryNameFor(const std::string& path) {
   static std::atomic<unsigned> counter{0};
   return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -187,6 +196,7 @@ FileStatus FileOps::writeFileAtomic(const std::string& path, const std::string& 
   int createError = 0;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temporary = temporaryNameFor(path);
+    step("create");
     fd = createExclusive(temporary);
     createError = errno;
     if (fd < 0 && createError != EEXIST) break;
@@ -201,25 +211,35 @@ FileStatus FileOps::writeFileAtomic(const std::string& path, const std::string& 
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
+  step("write");
   if (const int err = writeAll(fd, bytes)) {
     ::close(fd);
     return abandon("writing " + temporary, err);
   }
+  step("sync");
   if (::fsync(fd) != 0) {
     const int err = errno;
     ::close(fd);
     return abandon("syncing " + temporary, err);
   }
+  step("close");
   if (::close(fd) != 0) {
     const int err = errno;
     return abandon("closing " + temporary, err);
   }
+  step("rename");
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int err = errno;
     return abandon("replacing it with " + temporary, err);
   }
+  step("sync folder");
   syncDirectory(parentOf(path));
+  step("done");
   return {};
+}
+
+void FileOps::setStepHook(StepHook hook) {
+  stepHook() = hook;
 }
 
 FileStatus FileOps::removeFile(const std::string& path) {

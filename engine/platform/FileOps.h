@@ -50,6 +50,13 @@ class FileOps {
   // one, which has no write under way when it asks). Returns how many went.
   static int removeAbandonedTemporaries(const std::string& directory, std::string_view suffix);
 
+  // For crash tests: called with the name of each step of writeFileAtomic
+  // ("create", "write", "sync", "close", "rename", "sync folder", "done")
+  // just before it runs, so a test can end the process exactly there. None
+  // in the game; nullptr removes it.
+  using StepHook = void (*)(const char* step);
+  static void setStepHook(StepHook hook);
+
   // Succeeds when the file is already gone.
   static FileStatus removeFile(const std::string& path);
   static DirectoryListing listDirectory(const std::string& path);
