@@ -280,9 +280,11 @@ void LocalNotifications::save() {
   root["delivered"] = Json::array();
   for (const Pending& p : delivered_)
     root["delivered"].push_back(toJson(p));
+  const bool wasSaving = lastWrite_.ok();
   lastWrite_ = FileOps::writeFileAtomic(
       filePath_, root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
-  if (!lastWrite_.ok()) Log::warning("notifications not saved: " + lastWrite_.error);
+  // Said when saving stops working, not again at every change after that.
+  if (!lastWrite_.ok() && wasSaving) Log::warning("notifications not saved: " + lastWrite_.error);
 }
 
 }  // namespace engine
