@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -22,9 +23,25 @@ struct Case {
   const char* expected;
 };
 
+// Children nested far deeper than any template, which the node builder
+// would walk by recursion.
+std::string DeepChildren(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i)
+    text += R"({"name": "N", "children": [)";
+  text += R"({"name": "Leaf"})";
+  for (int i = 0; i < depth; ++i)
+    text += "]}";
+  return text;
+}
+const std::string kDeepChildren = DeepChildren(100000);
+
 // Each error names the file that must be fixed, where in it, the value and
 // what was expected.
 const Case kCases[] = {
+    {R"({"name": "X", "scale": 1e400})", nullptr,
+     "Bad.json: invalid JSON: number overflow parsing '1e400'"},
+    {kDeepChildren.c_str(), nullptr, "Bad.json: invalid JSON: nested more than 128 levels deep"},
     {R"({"name": "X",})", nullptr, "Bad.json: invalid JSON: parse error at line 1, column 14"},
     {R"([1, 2])", nullptr, "Bad.json: expected an object, got [1,2]"},
     {R"({"position": [0, 0, 0]})", nullptr,
