@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -108,7 +109,9 @@ TEST(GeneratedClipsTest, EveryClipIsQuietEnoughShortOrLongEnoughAndClickFree) {
 }
 
 TEST(GeneratedClipsTest, RegeneratingGivesTheSameBytes) {
-  const auto out = std::filesystem::temp_directory_path() / "tarsel-sfx-again";
+  // A folder of this run's own: test runs of other trees share the machine.
+  const auto out =
+      std::filesystem::temp_directory_path() / ("tarsel-sfx-again-" + std::to_string(::getpid()));
   std::filesystem::remove_all(out);
   const std::string command = std::string(TARSEL_BIN_DIR) + "/tarsel-sfx " + out.string() + " " +
                               std::string(XConst::PATH_AUDIO_MUSIC_GAME) + " " +
