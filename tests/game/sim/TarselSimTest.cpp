@@ -77,6 +77,7 @@ TEST(TarselSimTest, UnplayableLevelsExitWithStatusTwoAndSayWhy) {
       {"--level 1 --level-file x", "exactly one"},
       {"--level zero", "bad value"},
       {"--level-file " + kFixtures + "/levels/malformed/number_overflow.json", "number overflow"},
+      {"--level-file /dev/zero", "/dev/zero: not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
