@@ -9,6 +9,7 @@
 #include "game/Scripts/Menu/MenuController.h"
 #include "game/_Splash/SplashController.h"
 #include "game/devtools/DevToolComponents.h"
+#include "game/effects/EffectComponents.h"
 #include "game/kit/KitComponents.h"
 #include "game/light/LightComponents.h"
 
@@ -82,6 +83,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registerKitComponents(registry);
   registerDevToolComponents(registry);
   registerLightComponents(registry);
+  registerEffectComponents(registry);
 }
 
 }  // namespace tarsel

@@ -11,13 +11,16 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenManager.h"
 #include "game/Scripts/Entity/DirectionController.h"
 #include "game/Scripts/Entity/IceController.h"
 #include "game/Scripts/Entity/LensController.h"
 #include "game/Scripts/Entity/RotationController.h"
+#include "game/Scripts/Entity/WoodController.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
+#include "game/effects/GameEasterEggHelper.h"
 #include "game/kit/SfxHelper.h"
 #include "game/level/MapEntity.h"
 
@@ -102,8 +105,11 @@ void EntityController::HookUpSelection() {
 
 void EntityController::ShowDirectionOrRotation() {
   if (!Shared() || !entityInfo) return;
-  // The easter egg's beam-up of a flagged entity, when nothing animates,
-  // comes with the decorations; the tap goes on in any case.
+  // The easter egg's beam-up of a flagged entity, when nothing animates; the
+  // tap goes on in any case.
+  if (GameSharedData* shared = Shared();
+      entityInfo->isAlienEasterEgg && !shared->IsAnyObjectAnimating() && shared->easterEggHelper)
+    shared->easterEggHelper->TriggerFlyingSaucer(this);
   if (directionController && canBeMovedByPlayer) {
     ShowDirections();
     return;
@@ -118,6 +124,21 @@ void EntityController::ShowDirectionOrRotation() {
   PlayRefusalMarker();
   if (GameSharedData* shared = Shared(); shared && shared->sfxHelper)
     shared->sfxHelper->PlayFailTune();
+}
+
+void EntityController::BeamUp() {
+  // Only a wooden block can be beamed up: it burns away in the beam.
+  if (!woodController) {
+    engine::Log::error("EntityController: the easter egg's beam-up needs a wooden block");
+    return;
+  }
+  woodController->StartBurning(true);
+  auto* tweens = scene().service<engine::TweenManager>();
+  if (!tweens) return;
+  engine::Node& n = *node();
+  tweens->localHeight(n, BEAM_UP_HEIGHT, DURATION_BEAM_UP);
+  tweens->scale(n, {BEAM_UP_SCALE, BEAM_UP_SCALE, BEAM_UP_SCALE}, DURATION_BEAM_UP);
+  tweens->rotateBy(n, n.up(), BEAM_UP_TURN, DURATION_BEAM_UP);
 }
 
 void EntityController::ShowDirections() {

@@ -45,6 +45,12 @@ class EntityController : public engine::Behaviour {
   static constexpr int32_t SFX_KEY_OBJECT_ROTATE = 11;
   static constexpr int32_t SFX_KEY_STONE_MOVE = 17;
   static constexpr int32_t SFX_KEY_WOOD_MOVE = 20;
+  // The easter egg's beam-up: seconds, then the height, scale and turn
+  // (degrees about its own up axis) the entity reaches.
+  static constexpr float DURATION_BEAM_UP = 4.5f;
+  static constexpr float BEAM_UP_HEIGHT = 3.0f;
+  static constexpr float BEAM_UP_SCALE = 0.2f;
+  static constexpr float BEAM_UP_TURN = 90.0f;
 
   EntityController() = default;
 
@@ -61,6 +67,9 @@ class EntityController : public engine::Behaviour {
   void ShowRotations();
   // The deselect handler; also keeps at most one entity selected.
   void HideDirectionAndRotations();
+  // The easter egg's animation: the wooden block burns without its sound
+  // and rises, shrinks and turns into the saucer's beam.
+  void BeamUp();
 
   // Not burning and moves left.
   bool IsSelectionAvailable() const;

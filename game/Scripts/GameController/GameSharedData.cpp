@@ -23,6 +23,7 @@
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/collectibles/PlantController.h"
+#include "game/effects/GameEasterEggHelper.h"
 #include "game/kit/AmbienceHelper.h"
 #include "game/kit/SfxHelper.h"
 #include "game/kit/XConst.h"
@@ -70,8 +71,9 @@ GameSharedData::GameSharedData(GameController* gameController, PlayerController*
   // The HUD will take the level's move budget when it builds its widgets;
   // until it does, the budget is taken here, at its place.
   SetMovesLeft();
-  // The decorations, the level-complete sequencer and the life-gain
-  // animation come with later work; then the tutorial hand.
+  ownedEasterEggHelper_ = std::make_unique<GameEasterEggHelper>(this);
+  easterEggHelper = ownedEasterEggHelper_.get();
+  // The life-gain animation comes with later work; then the tutorial hand.
   ownedLevelCompleteHelper_ = std::make_unique<GameLevelCompleteHelper>(this);
   levelCompleteHelper = ownedLevelCompleteHelper_.get();
   ownedTutorialHelper_ = std::make_unique<TutorialHelper>(

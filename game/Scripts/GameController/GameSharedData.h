@@ -230,6 +230,7 @@ class GameSharedData {
   std::unique_ptr<GameUiHelper> ownedGameUiHelper_;
   std::unique_ptr<TutorialHelper> ownedTutorialHelper_;
   std::unique_ptr<GameLevelCompleteHelper> ownedLevelCompleteHelper_;
+  std::unique_ptr<GameEasterEggHelper> ownedEasterEggHelper_;
   // The icon objects of the resource kinds by resource id, made by
   // InitResourceInfos. ResourceIndicator will wrap each of them (image and
   // colour) and fill mapResourceInfos; until then only the objects exist.

@@ -14,6 +14,7 @@
 #include "engine/resources/MemberReader.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
+#include "game/effects/EffectComponents.h"
 
 namespace tarsel::content {
 
@@ -68,6 +69,8 @@ inline void registerContentReaders(engine::ComponentRegistry& registry,
   addStandIn(registry, "Selectable", {});
   addStandIn(registry, "LevelItemScript", {});
   addStandIn(registry, "GameController", {}, std::move(onGameController));
+  // The decorations' own readers: they only make their components.
+  tarsel::registerEffectComponents(registry);
 }
 
 // Resource paths of every template file under `folder` (recursively), sorted.
