@@ -25,6 +25,7 @@ constexpr std::string_view kColor = "_Color";
 constexpr std::string_view kEmission = "_Emission";
 constexpr std::string_view kBeamColor = "Color_FC274A9D";
 constexpr std::string_view kMaskActive = "_MaskActive";
+constexpr std::string_view kBeamPattern = "_Pattern";
 constexpr std::string_view kWaterColor = "Color_5D7B3AA";
 constexpr std::string_view kWaveX = "Vector1_17F67AFD";
 constexpr std::string_view kWaveZ = "Vector1_ECC359FA";
@@ -157,6 +158,7 @@ void RenderQueue::addMesh(Node& node, const MeshRenderer& renderer, MeshLibrary&
     case ShaderKind::Glow: {
       color = mat.color(kBeamColor, color);
       inst.params[2] = mat.number(kMaskActive, 0);
+      inst.params[3] = mat.number(kBeamPattern, 0);
       // The beam fades along its longest side, the way it was stretched.
       int axis = 0;
       float longest = -1;

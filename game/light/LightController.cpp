@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/collectibles/ResourceIndicator.h"
@@ -67,6 +69,14 @@ void LightController::Setup(GameSharedData& shared, const MapEntityResource& res
   shared.AddLight(node()->instanceId(), this);
 }
 
+int LightController::BeamPatternOf(std::string_view iconSprite) {
+  static constexpr std::pair<std::string_view, int> kPatterns[] = {
+      {"circle", 0}, {"diamond", 1}, {"square", 2}, {"sun", 3}, {"triangle", 4}};
+  for (const auto& [sprite, pattern] : kPatterns)
+    if (sprite == iconSprite) return pattern;
+  return 0;
+}
+
 void LightController::onStart() {
   engine::Node& n = *node();
   if (n.childCount() > 0) material0 = MaterialParameters::Of(*n.child(0));
@@ -84,6 +94,8 @@ void LightController::onStart() {
   materialColorShiftHelper1 = std::make_unique<MaterialColorShiftHelper>(
       SHADER_COLOR, material1, engine::Color::white().withAlpha(hazeAlpha), GLOW_COLOR_MULTIPLIER);
   if (resourceInfo.resourceIndicator) {
+    const engine::Image* icon = resourceInfo.resourceIndicator->indicatorImage;
+    if (material0 && icon) material0->SetInt(SHADER_PATTERN, BeamPatternOf(icon->sprite));
     const engine::Color kind = resourceInfo.resourceIndicator->color;
     materialColorShiftHelper0->SetNewColor(kind);
     materialColorShiftHelper1->SetNewColor(kind.withAlpha(hazeAlpha));

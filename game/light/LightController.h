@@ -43,6 +43,12 @@ class LightController : public engine::Behaviour {
   // Integer parameter of both beam meshes: 1 fades the far end out (the
   // segment ends in open space).
   static constexpr std::string_view SHADER_MASK_ACTIVE = "_MaskActive";
+  // The core's pattern, the second cue of a light kind beside its colour.
+  static constexpr std::string_view SHADER_PATTERN = "_Pattern";
+  // The pattern of the kind whose icon is this sprite: each light icon has
+  // its own, so kinds that look alike in colour (as to a colour-blind eye)
+  // still differ on the beam. 0 (plain) for an unknown icon.
+  static int BeamPatternOf(std::string_view iconSprite);
   static constexpr int32_t STATE_ALIVE = 0;
   static constexpr int32_t STATE_DEAD = -2;
   // Units between the node's origin and the start of its ray, so a segment

@@ -28,6 +28,7 @@ out vec3 vWorld;
 // Beams: signed distance across the beam as seen from the eye, in half
 // widths; it is linear over each flat face, so interpolation keeps it exact.
 out float vAcross;
+out float vAlong;
 out vec3 vNormal;
 out vec3 vColor;
 out vec3 vObject;
@@ -65,6 +66,7 @@ void main() {
   vNormal = normalize(n);
   vWorld = world.xyz;
   vAcross = 0.0;
+  vAlong = 0.0;
 #if KIND == 2
   vec3 pick = vec3(equal(vec3(iParams2.x), vec3(0.0, 1.0, 2.0)));
   vec3 along = normalize(m[0] * pick.x + m[1] * pick.y + m[2] * pick.z);
@@ -73,6 +75,7 @@ void main() {
   vec3 side = cross(along, normalize(world.xyz - uCameraPos));
   if (dot(side, side) < 1e-6) side = cross(along, vec3(0.0, 1.0, 0.0));
   vAcross = dot(world.xyz - model[3].xyz, normalize(side)) / max(halfWidth, 1e-4);
+  vAlong = dot(world.xyz - model[3].xyz, along);
 #endif
   vColor = toLinear(aColor);
   vObject = aPosition;
@@ -90,6 +93,7 @@ precision highp sampler2DShadow;
 
 in vec3 vWorld;
 in float vAcross;
+in float vAlong;
 in vec3 vNormal;
 in vec3 vColor;
 in vec3 vObject;
@@ -217,9 +221,27 @@ void main() {
   // Premultiplied output whose alpha also dims what lies behind, so a glow
   // keeps its colour in front of a bright sky instead of adding up to white.
 #if KIND == 2
+  // A pattern per light kind, so kinds differ by more than their colour:
+  // 1 dashes, 2 dots running along, 3 two rails with a dark middle, 4 a
+  // zigzag core (world units along the beam).
+  int pattern = int(vParams.w + 0.5);
   float across = abs(vAcross);
+  if (pattern == 4) across = abs(vAcross - 0.5 * sin(vAlong * 9.0));
   float edge = 1.0 - smoothstep(0.1, 1.0, across);
   float core = 1.0 - smoothstep(0.0, 0.45, across);
+  float lit = 1.0;
+  if (pattern == 1) {
+    float f = fract(vAlong * 2.0);
+    lit = mix(0.2, 1.0, smoothstep(0.0, 0.08, f) * (1.0 - smoothstep(0.55, 0.63, f)));
+  } else if (pattern == 2) {
+    float d = abs(fract(vAlong * 3.0 - uTime * 1.5) - 0.5);
+    lit = mix(0.25, 1.0, 1.0 - smoothstep(0.12, 0.22, d));
+  } else if (pattern == 3) {
+    core = smoothstep(0.15, 0.35, across) * (1.0 - smoothstep(0.45, 0.7, across));
+    edge *= mix(0.15, 0.9, smoothstep(0.05, 0.3, across));
+  }
+  edge *= lit;
+  core *= lit;
 #else
   float facing = abs(dot(n, toEye));
   float edge = pow(facing, 1.2);

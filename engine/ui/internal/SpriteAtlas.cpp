@@ -68,6 +68,17 @@ const std::vector<std::pair<std::string, Shape>>& shapes() {
       {"circle", [](float x, float y) { return inCircle(x, y, 0, 0, 0.94f); }},
       {"ring",
        [](float x, float y) { return inCircle(x, y, 0, 0, 0.94f) && !inCircle(x, y, 0, 0, 0.7f); }},
+      // A disc with eight short rays apart from it: light, and no star.
+      {"sun",
+       [](float x, float y) {
+         if (inCircle(x, y, 0, 0, 0.5f)) return true;
+         for (int i = 0; i < 8; ++i) {
+           const float a = static_cast<float>(i) * kPi / 4;
+           const Vec2 dir{std::cos(a), std::sin(a)};
+           if (segmentDistance({x, y}, dir * 0.68f, dir * 0.86f) <= 0.1f) return true;
+         }
+         return false;
+       }},
       {"star", [](float x, float y) { return inStar(x, y + 0.08f, 1.0f, 0.42f); }},
       {"heart",
        [](float x, float y) {

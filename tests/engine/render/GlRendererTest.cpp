@@ -2,8 +2,12 @@
 #include <GLFW/glfw3.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "engine/render/Environment.h"
 #include "engine/render/GlRenderer.h"
@@ -169,6 +173,54 @@ TEST_F(GlRendererTest, AnOpenEndedBeamFadesTowardsItsFarEnd) {
       EXPECT_LT(farEnd, nearEnd / 4);
     }
   }
+}
+
+// Light kinds differ by more than colour: every pattern draws the same
+// beam differently, and the plain one stays even along its length.
+TEST_F(GlRendererTest, EachBeamPatternLooksDifferentAndThePlainOneIsEven) {
+  env_->settings.skyTop = env_->settings.skyBottom = Color::black();
+  Node* beam = scene_.createNode("Light");
+  beam->setLocalScale({3, 0.3f, 0.3f});
+  auto* mesh = beam->addComponent<MeshRenderer>();
+  mesh->shader = ShaderKind::Beam;
+  MaterialParameters* material = MaterialParameters::Of(*beam);
+  material->SetColor("Color_FC274A9D", Color(0.8f, 0.47f, 0.65f));
+  constexpr int kPatterns = 5;
+  std::vector<CapturedImage> shots(kPatterns);
+  for (int p = 0; p < kPatterns; ++p) {
+    material->SetInt("_Pattern", p);
+    renderer_->render(scene_, camera_, nullptr);
+    ASSERT_TRUE(renderer_->capture(shots[p]));
+  }
+  // Summed brightness over the beam's band, per pixel of the band.
+  const Vec3 lo = camera_->worldToScreenPoint({-1.3f, -0.15f, -0.15f});
+  const Vec3 hi = camera_->worldToScreenPoint({1.3f, 0.15f, -0.15f});
+  const int x0 = static_cast<int>(std::min(lo.x, hi.x)),
+            x1 = static_cast<int>(std::max(lo.x, hi.x));
+  const int y0 = kHeight - 1 - static_cast<int>(std::max(lo.y, hi.y));
+  const int y1 = kHeight - 1 - static_cast<int>(std::min(lo.y, hi.y));
+  for (int a = 0; a < kPatterns; ++a) {
+    for (int b = a + 1; b < kPatterns; ++b) {
+      long diff = 0, count = 0;
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x, ++count) {
+          const auto pa = pixel(shots[a], x, y), pb = pixel(shots[b], x, y);
+          for (int c = 0; c < 3; ++c)
+            diff += std::abs(pa[c] - pb[c]);
+        }
+      }
+      EXPECT_GT(static_cast<double>(diff) / static_cast<double>(count), 30.0)
+          << "patterns " << a << " and " << b << " look alike";
+    }
+  }
+  const int mid = (y0 + y1) / 2;
+  int least = 1 << 30, most = 0;
+  for (int x = x0 + 4; x <= x1 - 4; ++x) {
+    const auto p = pixel(shots[0], x, mid);
+    least = std::min(least, p[0] + p[1] + p[2]);
+    most = std::max(most, p[0] + p[1] + p[2]);
+  }
+  EXPECT_LT(most - least, 30) << "the plain beam is even along its length";
 }
 
 TEST_F(GlRendererTest, EveryLookLinesAndParticlesDrawWithoutGlErrors) {

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Scene.h"
+#include "game/kit/XConst.h"
 #include "game/light/LightController.h"
 #include "game/light/MaterialColorShiftHelper.h"
 #include "game/light/MaterialParameters.h"
@@ -33,6 +40,29 @@ TEST(XLayersTest, WhatEachLayerDoesToLight) {
       EXPECT_EQ((XLayers::LightRayMask() >> c.layer) & 1u, c.stopsRay ? 1u : 0u) << c.layer;
     }
   }
+}
+
+// Each shipped light icon gives its kind's beam a pattern of its own, and
+// no icon is a star (the collectible's and the score's shape).
+TEST(BeamPatternTest, EveryShippedLightIconHasItsOwnPatternAndNoneIsAStar) {
+  const std::filesystem::path folder = std::filesystem::path(TARSEL_RESOURCE_DIR) /
+                                       std::string(XConst::PREFAB_RESOURCE_INDICATOR_LIGHT);
+  std::set<int> patterns;
+  int icons = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const auto icon = nlohmann::json::parse(std::ifstream(entry.path()));
+    std::string sprite;
+    for (const auto& c : icon["components"])
+      if (c["type"] == "Image") sprite = c.value("sprite", "");
+    EXPECT_NE(sprite, "star");
+    EXPECT_TRUE(patterns.insert(LightController::BeamPatternOf(sprite)).second)
+        << sprite << " shares its beam pattern";
+    ++icons;
+  }
+  EXPECT_EQ(icons, 5) << "one icon per light kind";
+  EXPECT_EQ(LightController::BeamPatternOf("no such icon"), 0);
 }
 
 TEST(ReflectionRuleTest, WholeDegreesHalvesToEvenMultiplesOf90Only) {
