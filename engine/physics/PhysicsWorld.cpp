@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Validate.h"
 #include "engine/math/Lanes.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -550,6 +551,7 @@ void PhysicsWorld::Impl::step(float dt) {
   fresh_.clear();
   integrate(dt);
   findContacts();
+  if constexpr (kValidate) validateStep();
 
   ++epoch_;
   leftDuringDelivery_.clear();

@@ -113,6 +113,7 @@ class PhysicsWorld {
  private:
   friend class Collider;
   friend class RigidBody;
+  friend struct PhysicsWorldSeam;
   // Slots, proxies, the grid, partner lists and receiver records live behind
   // the face, in internal/PhysicsWorldImpl.h.
   class Impl;

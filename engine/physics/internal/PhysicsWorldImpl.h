@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -39,6 +40,13 @@ class PhysicsWorld::Impl {
   size_t liveColliders(std::vector<Collider*>& out, uint32_t layerMask, bool hitTriggers);
   Vec3 closestPoint(const Collider& collider, Vec3 point) const;
   void syncTransforms();
+
+  // The plain twin of the fast paths (internal/PhysicsWorldCheck.cpp): one
+  // line per difference into `problems`. validateStep() runs it after the
+  // contact pass of every step in validation builds.
+  void check(std::vector<std::string>& problems);
+  void validateStep();
+  bool plainTouch(int s, int o) const;
 
   PhysicsWorld& owner_;
   // What the world keeps per collider; indexed by slot.
@@ -235,6 +243,12 @@ class PhysicsWorld::Impl {
   };
   std::vector<TypeEntry> types_;
   size_t typeCount_ = 0;
+};
+
+// What tests of the physics module use to reach behind the face.
+struct PhysicsWorldSeam {
+  using Impl = PhysicsWorld::Impl;
+  static PhysicsWorld::Impl& impl(PhysicsWorld& world) { return *world.impl_; }
 };
 
 }  // namespace engine
