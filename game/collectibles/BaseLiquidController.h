@@ -1,13 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 #include "game/Scripts/GameController/FrameListener.h"
@@ -17,9 +13,7 @@
 
 namespace engine {
 class BoxCollider;
-class Collider;
 class Node;
-class PhysicsWorld;
 class TweenManager;
 }  // namespace engine
 
@@ -98,7 +92,7 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   bool IsIdle() const { return currentState == STATE_IDLE; }
 
   // Fields. What neighbouring liquids read of this one on every step comes
-  // first, so that it shares a cache line.
+  // first.
   MapEntityResource resourceInfo;
   engine::Node* transform = nullptr;
   std::unique_ptr<LiquidFlowHelper> liquidFlowHelper;
@@ -145,121 +139,13 @@ class BaseLiquidController : public engine::Component, public FrameListener {
   }
 
  private:
-  class NeighbourWatch;
-  // A collider the last probe found, with what it told: its bounds centre
-  // and, for the liquid's pose then, the direction it stands in.
-  struct ProbeHit {
-    const engine::Collider* collider = nullptr;
-    int nodeId = 0;
-    int layer = 0;
-    uint64_t version = 0;
-    engine::Vec3 boxCenter, boxSize;
-    engine::Vec3 centre;
-    int index = -1;
-    engine::Vec3 stored;
-  };
-
   void Register();
   void Unregister();
-  // The surroundings probe of the physics step, or its last answer when
-  // nothing it could see has changed since; true for the last answer.
-  bool ProbeSurroundings();
-  // The last answer still holds though colliders within reach changed, all
-  // of them listed by the watch: what it names still meets the probe on the
-  // same side, and nothing else that changed meets it on a straight side.
-  bool AnswerStands(NeighbourWatch& watch) const;
-  // Since the last physics step, which changed nothing, neither this liquid
-  // nor a neighbour it met has changed: the step would do the same again.
-  bool StepWouldRepeat() const;
-  void RememberSettledStep();
-  // The probe itself, with the same answer as ProximityController's (a side
-  // taken keeps the direction of what was found there when it was last
-  // written); true when a watched probe's answer is the last one again,
-  // whatever moved.
-  bool RunProbe(engine::PhysicsWorld& physics, const NeighbourWatch* watch);
-  // Tells the watch that this liquid's colliders change outside its notice.
-  void NoteChange();
 
   std::weak_ptr<void> sharedLifetime_;
   engine::Vec3 graphicRestLocalPosition_;
-  // Per direction index: the node id last looked up and its liquid.
-  std::array<std::pair<int32_t, BaseLiquidController*>,
-             ProximityController::ARRAY_SIZE_SIMPLE_CHECK>
-      neighbourCache_{};
   int rootId_ = 0;
   int graphicId_ = 0;
-
-  std::shared_ptr<NeighbourWatch> watch_;
-  std::vector<engine::Collider*> found_;
-  std::vector<ProbeHit> hits_, previousHits_;
-  // The hits of the last probe that stand on a side, in their order, while
-  // there are no more than this holds; namedCount_ counts them all. Kept
-  // apart and small: a settled liquid checks them on most steps.
-  struct Named {
-    const engine::Collider* collider = nullptr;
-    int nodeId = 0;
-    int index = -1;
-  };
-  std::array<Named, 8> named_{};
-  size_t namedCount_ = 0;
-  // A probe's answer in one block: per straight side what stands there,
-  // and the pose's back axes (to the bit). The direction a side's last find
-  // lies in is left out: the liquid only asks whether a side is taken, so a
-  // neighbour that moves within its side changes nothing.
-  struct Answer {
-    static constexpr uint8_t kPerSide = 6;
-    static constexpr size_t kSides = ProximityController::ARRAY_SIZE_SIMPLE_CHECK;
-    // Only the first count[side] entries of a side are written: a probe
-    // builds an answer on every step, and clearing them all cost more than
-    // the rest of the answer.
-    std::array<std::array<int32_t, kPerSide>, kSides> layers, ids;
-    std::array<uint8_t, kSides> count{};
-    engine::Vec3 left, back;
-    // More on a side than it holds: then it is never the same.
-    uint32_t crowded = 0;
-    bool SameAs(const Answer& o) const;
-  };
-  Answer answer_;
-  // Where the graphic stood and how it was turned when the last probe ran;
-  // its hits' directions hold for that pose only. A spawn's growing scale
-  // leaves the pose alone.
-  struct ProbePose {
-    uint64_t version = 0;  // the graphic's transform version it was read at
-    engine::Vec3 ground, right, forward;
-    bool operator==(const ProbePose& o) const {
-      return ground == o.ground && right == o.right && forward == o.forward;
-    }
-  };
-  // The pose now; reads the graphic only when its transform has changed.
-  ProbePose CurrentPose() const;
-  ProbePose probePose_;
-  // The pose last read, which the probe then takes up in the same step.
-  mutable ProbePose readPose_;
-  mutable engine::Quat readTurn_;  // the turn readPose_'s axes were worked out from
-  bool probeReusable_ = false;
-  // The lists hold the answer of the last probe run here.
-  bool probeAnswered_ = false;
-  // The watch's scan in which the last answer was checked, and where on the
-  // ground it was for.
-  uint64_t probeScan_ = 0;
-  float probeX_ = 0;
-  float probeZ_ = 0;
-
-  // Bumped by whatever a step does beyond its own fields: a kind taken, a
-  // pool asked for a piece, a spawn or removal begun or ended.
-  uint32_t effects_ = 0;
-  // The neighbour met in each direction in the last step, as it was then.
-  struct Met {
-    const BaseLiquidController* liquid = nullptr;
-    int32_t state = 0, power = 0, kind = 0;
-    bool expands = false;
-    uint64_t rootVersion = 0;
-  };
-  std::array<Met, ProximityController::ARRAY_SIZE_SIMPLE_CHECK> met_{};
-  // The last step changed nothing; how this liquid stood after it.
-  bool settledStep_ = false;
-  Met settled_;
-  engine::Vec3 settledDirection_, settledWave_;
 };
 
 }  // namespace tarsel

@@ -12,10 +12,9 @@
 namespace tarsel::testing_water {
 namespace {
 
-// Settled water answers most physics steps from what it learnt before. Its
-// view of its four sides (what stands on each, whether it is free) must
-// still be what a fresh look finds, step after step, while a block moves
-// beside it: within its side, out of its reach, off to another side.
+// Settled water's view of its four sides (what stands on each, whether it is
+// free) must be what a fresh look finds, step after step, while a block
+// moves beside it: within its side, out of its reach, off to another side.
 struct Path {
   std::string name;
   engine::Vec3 from, to;  // from the water's own place on the ground
