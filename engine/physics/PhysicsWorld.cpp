@@ -10,9 +10,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Validate.h"
-#include "engine/math/Lanes.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/internal/Lanes.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/math/Lanes.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/internal/Lanes.h"
 
 namespace engine {
 

@@ -12,8 +12,7 @@ namespace engine::lanes {
 
 // Four floats or four 32-bit masks handled as one value; the compiler turns
 // these into vector instructions where the target has them. For the few hot
-// loops that test many values against one (the physics queries, the water
-// probes).
+// loops of the physics queries that test many values against one.
 using F4 = float __attribute__((vector_size(16)));
 using U4 = uint32_t __attribute__((vector_size(16)));
 
