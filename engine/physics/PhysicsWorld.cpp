@@ -548,10 +548,11 @@ void PhysicsWorld::Impl::step(float dt) {
 
   ++stepIndex_;
   syncAll();
+  if constexpr (kValidate) validate(false);
   fresh_.clear();
   integrate(dt);
   findContacts();
-  if constexpr (kValidate) validateStep();
+  if constexpr (kValidate) validate(true);
 
   ++epoch_;
   leftDuringDelivery_.clear();

@@ -2,18 +2,24 @@
 // validation builds (TARSEL_VALIDATE) and by the tests of the physics module.
 //
 // What it recomputes, from the colliders' kept shapes and slots alone:
-//   - contacts: every pair of live colliders is tested, none skipped by the
-//     grid or by the dirty marks, and the partner lists must say the same;
+//   - contacts: every listed pair is tested, and so is every pair that a
+//     sweep along x over all live colliders (not the grid, not the dirty
+//     marks) finds near each other; the partner lists must say the same;
 //   - partner lists: sorted by slot without repeats, symmetric, counted in
 //     contactCount, and marked in the bits the stays pass walks;
-//   - shapes: every live collider was read at its node's current transform
-//     and its own current shape;
+//   - shapes: once the step has read the colliders, every live one's kept
+//     shape is the one its node's transform and its own shape give now
+//     (checked before bodies move: a body's pushes refresh the colliders on
+//     its own node only, and colliders on its child nodes are read at the
+//     next step);
 //   - grid: a gather over a collider's own bounds finds it, and the grid
 //     keeps the bounds the collider has;
 //   - stays: a collider that the stays pass skips as unheard still has the
 //     chain of nodes it was settled with, and nobody on it can hear.
-// It is slow (every pair), so it never runs in the default build.
+// It costs a sort and a shape build per collider each step, so it never
+// runs in the default build.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Validate.h"
@@ -42,7 +48,15 @@ bool boundsTouch(const WorldShape& from, const WorldShape& other, float offset) 
          other.max.z >= lo.z && other.min.z <= hi.z;
 }
 
+bool isFinite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 }  // namespace
+
+std::string PhysicsWorld::Impl::nameOf(int s) const {
+  return slots_[s].node ? slots_[s].node->name() : std::string("deleted");
+}
 
 bool PhysicsWorld::Impl::plainTouch(int s, int o) const {
   const Slot& a = slots_[s];
@@ -57,7 +71,32 @@ bool PhysicsWorld::Impl::plainTouch(int s, int o) const {
          shape::touch(sa, sb, kContactOffset);
 }
 
+void PhysicsWorld::Impl::checkRead(std::vector<std::string>& problems) const {
+  for (size_t s = 0; s < slots_.size(); ++s) {
+    const Slot& sl = slots_[s];
+    if (!sl.live) continue;
+    WorldShape fresh;
+    sl.collider->buildWorldShape(fresh);
+    const WorldShape& kept = shapes_[s];
+    // A collider at a non-finite place is kept as one, whatever its numbers.
+    const bool lost = !isFinite(fresh.min) || !isFinite(fresh.max);
+    const bool keptLost = !isFinite(kept.min) || !isFinite(kept.max);
+    const bool drifted =
+        lost != keptLost || (!lost && !(std::max(Vec3::distance(fresh.min, kept.min),
+                                                 Vec3::distance(fresh.max, kept.max)) <= 1e-4f));
+    if (sl.node->transformVersion() != sl.transformVersion ||
+        sl.collider->shapeVersion_ != sl.shapeVersion || drifted)
+      problems.push_back("slot " + std::to_string(s) + " (" + sl.node->name() +
+                         ") was not read again after it changed");
+  }
+}
+
 void PhysicsWorld::Impl::check(std::vector<std::string>& problems) {
+  checkRead(problems);
+  checkContacts(problems);
+}
+
+void PhysicsWorld::Impl::checkContacts(std::vector<std::string>& problems) {
   const int n = static_cast<int>(slots_.size());
   auto listed = [&](int s, int o) {
     const auto& list = partners_[s];
@@ -89,16 +128,12 @@ void PhysicsWorld::Impl::check(std::vector<std::string>& problems) {
   for (int s = 0; s < n; ++s) {
     const Slot& sl = slots_[s];
     if (!sl.live) continue;
-    if (sl.node->transformVersion() != sl.transformVersion ||
-        sl.collider->shapeVersion_ != sl.shapeVersion)
-      problems.push_back("slot " + std::to_string(s) + " (" + sl.node->name() +
-                         ") was not read again after it changed");
     if (!sl.placed || gridStale_) continue;
     const BroadphaseGrid::Entry& e = grid_.entry(s);
     if (e.min != shapes_[s].min || e.max != shapes_[s].max)
       problems.push_back("the grid keeps old bounds for slot " + std::to_string(s) + " (" +
                          sl.node->name() + ")");
-    std::vector<int> found;
+    std::vector<int>& found = checkFound_;
     const size_t count = grid_.gather(shapes_[s].min, shapes_[s].max, kAllLayers, 0, found);
     if (std::find(found.begin(), found.begin() + static_cast<long>(count), s) ==
         found.begin() + static_cast<long>(count))
@@ -106,18 +141,43 @@ void PhysicsWorld::Impl::check(std::vector<std::string>& problems) {
                          sl.node->name() + ") over its own bounds");
   }
 
+  // Every listed pair must touch...
   for (int s = 0; s < n; ++s) {
-    if (!slots_[s].live) continue;
-    for (int o = s + 1; o < n; ++o) {
-      if (!slots_[o].live) continue;
+    for (const Partner& p : partners_[s]) {
+      const int o = p.slot;
+      if (o <= s || o >= n) continue;
+      if (!plainTouch(s, o) && !plainTouch(o, s))
+        problems.push_back(pairName(s, o) + " (" + nameOf(s) + ", " + nameOf(o) +
+                           ") are partners but do not touch");
+    }
+  }
+  // ...and every touching pair must be listed. The pairs are found by a sweep
+  // along x over the colliders sorted by their left edges, which shares
+  // nothing with the grid; its margin is wider than any touch test's.
+  const float margin = 2 * kContactOffset + 1e-3f;
+  std::vector<int>& order = checkOrder_;
+  order.clear();
+  for (int s = 0; s < n; ++s) {
+    if (slots_[s].live && slots_[s].placed) order.push_back(s);
+  }
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    return shapes_[a].min.x < shapes_[b].min.x || (shapes_[a].min.x == shapes_[b].min.x && a < b);
+  });
+  for (size_t i = 0; i < order.size(); ++i) {
+    const float reach = shapes_[order[i]].max.x + margin;
+    for (size_t j = i + 1; j < order.size() && shapes_[order[j]].min.x <= reach; ++j) {
+      const WorldShape& a = shapes_[order[i]];
+      const WorldShape& b = shapes_[order[j]];
+      if (b.min.z > a.max.z + margin || a.min.z > b.max.z + margin || b.min.y > a.max.y + margin ||
+          a.min.y > b.max.y + margin)
+        continue;
+      const int s = std::min(order[i], order[j]), o = std::max(order[i], order[j]);
       // Either side may have gathered the pair; only a plain answer that
       // both sides agree on is held against the lists.
       const bool touch = plainTouch(s, o);
-      if (touch != plainTouch(o, s)) continue;
-      if (touch != listed(s, o))
-        problems.push_back(
-            pairName(s, o) + " (" + slots_[s].node->name() + ", " + slots_[o].node->name() + ") " +
-            (touch ? "touch but are not partners" : "are partners but do not touch"));
+      if (!touch || !plainTouch(o, s) || listed(s, o)) continue;
+      problems.push_back(pairName(s, o) + " (" + nameOf(s) + ", " + nameOf(o) +
+                         ") touch but are not partners");
     }
   }
 
@@ -135,9 +195,13 @@ void PhysicsWorld::Impl::check(std::vector<std::string>& problems) {
   }
 }
 
-void PhysicsWorld::Impl::validateStep() {
+void PhysicsWorld::Impl::validate(bool afterContacts) {
   std::vector<std::string> problems;
-  check(problems);
+  if (afterContacts) {
+    checkContacts(problems);
+  } else {
+    checkRead(problems);
+  }
   for (const std::string& p : problems)
     Validation::fail("physics step " + std::to_string(stepIndex_) + ": " + p);
 }

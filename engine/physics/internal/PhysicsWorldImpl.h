@@ -42,11 +42,17 @@ class PhysicsWorld::Impl {
   void syncTransforms();
 
   // The plain twin of the fast paths (internal/PhysicsWorldCheck.cpp): one
-  // line per difference into `problems`. validateStep() runs it after the
-  // contact pass of every step in validation builds.
+  // line per difference into `problems`. checkRead covers the colliders'
+  // kept shapes, checkContacts the rest; check does both. In validation
+  // builds validate() runs checkRead once the step has read the colliders
+  // and checkContacts after the contact pass, and fails on any difference.
   void check(std::vector<std::string>& problems);
-  void validateStep();
+  void checkRead(std::vector<std::string>& problems) const;
+  void checkContacts(std::vector<std::string>& problems);
+  void validate(bool afterContacts);
   bool plainTouch(int s, int o) const;
+  std::string nameOf(int s) const;
+  std::vector<int> checkOrder_, checkFound_;  // scratch of the checks
 
   PhysicsWorld& owner_;
   // What the world keeps per collider; indexed by slot.

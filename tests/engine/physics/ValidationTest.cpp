@@ -129,8 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                           [](PhysicsWorldSeam::Impl& w, int a, int) { w.grid_.remove(a); }, "grid"},
                     Break{"a move the world never read",
                           [](PhysicsWorldSeam::Impl& w, int a, int) {
-                            w.slots_[a].transformVersion -= 1;
-                            w.allSyncedAt_ = 0;
+                            // Moved, and marked as read without its shape being built.
+                            engine::Node* n = w.slots_[a].node;
+                            n->setPosition(n->position() + Vec3{0.5f, 0, 0});
+                            n->localToWorld();
+                            w.slots_[a].transformVersion = n->transformVersion();
+                            if (w.slots_[a].mover >= 0)
+                              w.movers_[static_cast<size_t>(w.slots_[a].mover)].version =
+                                  n->transformVersion();
                           },
                           "was not read again"}),
     [](const testing::TestParamInfo<Break>& info) {
