@@ -56,8 +56,8 @@ void EntityGenerator::InitializeEntity(EntityController& entityController, MapEn
       VantorUtils::LogError("EntityGenerator: no play state for the rotation control");
   }
 
-  // The behaviour of each type. Each case is filled in when its behaviour
-  // class is written; until then the entity has only its controller.
+  // The behaviour of each type; types without a case have only their
+  // controller.
   switch (entityInfo.entityType) {
     case EntityTypeEnum::STAR:
     case EntityTypeEnum::GAP_STAR:

@@ -77,6 +77,6 @@ int main() {
   for (const auto& e : gEvents)
     std::printf("  %s\n", e.c_str());
   std::printf("  crate rests at height %.2f\n", crate->position().y);
-  std::printf("The game itself is not built yet; this shows the engine layer it stands on.\n");
+  std::printf("This shows the engine layer alone; tarsel and tarsel-sim play the game.\n");
   return 0;
 }

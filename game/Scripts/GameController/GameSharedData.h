@@ -232,8 +232,8 @@ class GameSharedData {
   std::unique_ptr<GameLevelCompleteHelper> ownedLevelCompleteHelper_;
   std::unique_ptr<GameEasterEggHelper> ownedEasterEggHelper_;
   // The icon objects of the resource kinds by resource id, made by
-  // InitResourceInfos. ResourceIndicator will wrap each of them (image and
-  // colour) and fill mapResourceInfos; until then only the objects exist.
+  // InitResourceInfos through ResourceIndicator, which also fills
+  // mapResourceInfos.
   std::map<int, engine::Node*> resourceIndicatorNodes_;
   std::shared_ptr<char> lifetime_ = std::make_shared<char>();
   bool warnedNoClock_ = false;
