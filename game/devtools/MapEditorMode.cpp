@@ -40,10 +40,9 @@ void MapEditorMode::FrameBoard(int side) {
   const auto n = static_cast<float>(side);
   zoom->ZoomMin = n * GameEnterExitHelper::ZOOM_MIN_MULTIPLIER;
   zoom->ZoomMax = n * GameEnterExitHelper::ZOOM_MAX_MULTIPLIER_ENTRANCE;
-  // Between the game's framing and as far out as a player may zoom, so the
-  // whole board shows in a landscape window.
-  zoom->Zoom =
-      n * (GameEnterExitHelper::ZOOM_MULTIPLIER + GameEnterExitHelper::ZOOM_MAX_MULTIPLIER) * 0.5f;
+  // As close as a player may zoom: the camera stands far enough out that
+  // the whole board shows in a landscape window.
+  zoom->Zoom = n * GameEnterExitHelper::ZOOM_MIN_MULTIPLIER;
   zoom->SetZoom(zoom->Zoom);
 
   // The pivot moves so the board's centre shows in the middle of the part of

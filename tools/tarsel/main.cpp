@@ -290,7 +290,10 @@ int main(int argc, char** argv) {
     if (opt.edit > 0 && editorPanel->editor()) {
       editorPanel->editor()->levelToImport = opt.edit;
       editorPanel->editor()->ImportJson();
-      editorPanel->StartEditing();
+      // The level's first frame, then the editor's board in its place, so a
+      // picture taken later shows the board as it runs.
+      game.host().advanceFrames(1);
+      if (!editorPanel->EditNow()) editorPanel->StartEditing();
     }
   }
 #endif

@@ -163,20 +163,34 @@ bool MapEditorPanel::wantsKeys() const {
   return ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureKeyboard;
 }
 
-void MapEditorPanel::BuildFrame() {
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplGlfw_NewFrame();
-  ImGui::NewFrame();
+bool MapEditorPanel::EnsureMode() {
   GameController* controller = window_.controller();
   // The controller finds the scene's objects at its start: only then can
   // the board be swapped.
   if (editor_ && controller && controller->sharedData && !mode_)
     mode_ = std::make_unique<MapEditorMode>(*controller, *editor_);
-  if (mode_) {
-    const float scale =
-        window_.app().framebufferSize().x / std::max(1.0f, ImGui::GetIO().DisplaySize.x);
-    mode_->SetCoveredWidth((kPanelWidth + 40) * scale);
-  }
+  if (!mode_) return false;
+  // The panel's width in pixels of the window's buffer.
+  int windowWidth = 0, windowHeight = 0;
+  glfwGetWindowSize(window_.app().nativeWindow(), &windowWidth, &windowHeight);
+  const float scale =
+      window_.app().framebufferSize().x / static_cast<float>(std::max(1, windowWidth));
+  mode_->SetCoveredWidth((kPanelWidth + 40) * scale);
+  return true;
+}
+
+bool MapEditorPanel::EditNow() {
+  if (!EnsureMode()) return false;
+  wantEditing_ = false;
+  mode_->Edit();
+  return true;
+}
+
+void MapEditorPanel::BuildFrame() {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplGlfw_NewFrame();
+  ImGui::NewFrame();
+  EnsureMode();
   if (mode_ && wantEditing_) {
     wantEditing_ = false;
     mode_->Edit();

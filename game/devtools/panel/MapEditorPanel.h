@@ -32,6 +32,9 @@ class MapEditorPanel : public GameWindow::Overlay {
   MapBuilderScript* editor() const { return editor_; }
   // Opens on the editor's board once the game has set itself up.
   void StartEditing() { wantEditing_ = true; }
+  // Opens on it now; false when the level has not started yet (its first
+  // frame makes the gameplay controller find its scene).
+  bool EditNow();
 
   void draw() override;
   bool wantsPointer() const override;
@@ -52,6 +55,8 @@ class MapEditorPanel : public GameWindow::Overlay {
   void DrawCursor();
   void HandleClick();
   void Install();
+  // Makes the mode switch once the level has started; false before.
+  bool EnsureMode();
 
   GameWindow& window_;
   MapBuilderScript* editor_ = nullptr;
