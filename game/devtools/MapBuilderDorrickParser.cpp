@@ -145,6 +145,13 @@ std::unique_ptr<MapEntity> MapBuilderDorrickParser::ParseEntity(std::string_view
     Report(name + " is empty", error);
     return nullptr;
   }
+  // "IS" is the stone under an ice layer: an I before a token is its ice.
+  // Read in a loop, so a token of a million I's cannot exhaust the stack.
+  bool underIce = false;
+  while (token.size() > 1 && token[0] == ENT_ICE) {
+    token.remove_prefix(1);
+    underIce = true;
+  }
   const char letter = token[0];
   if (!IsLetter(letter)) {
     Report(name + " does not begin with an entity letter", error);
@@ -207,14 +214,7 @@ std::unique_ptr<MapEntity> MapBuilderDorrickParser::ParseEntity(std::string_view
       break;
     }
     case ENT_ICE:
-      if (rest.empty()) {
-        entity->entityType = EntityTypeEnum::ICE;
-        break;
-      }
-      // "IS" is the stone under an ice layer: the rest is a token of its own.
-      entity = ParseEntity(rest, error);
-      if (!entity) return nullptr;
-      entity->hasIceLayer = true;
+      entity->entityType = EntityTypeEnum::ICE;
       break;
     default:
       warnings.push_back(name + ": no entity has the letter " + std::string(1, letter) +
@@ -222,6 +222,7 @@ std::unique_ptr<MapEntity> MapBuilderDorrickParser::ParseEntity(std::string_view
       entity->entityType = static_cast<EntityTypeEnum>(-1);
       break;
   }
+  if (underIce) entity->hasIceLayer = true;
   return entity;
 }
 

@@ -21,7 +21,9 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/Scripts/Entity/EntityController.h"
 #include "game/Scripts/GameController/GameController.h"
+#include "game/Scripts/GameController/GameSharedData.h"
 #include "game/devtools/LevelValidator.h"
 #include "game/devtools/MapBuilderScript.h"
 #include "game/devtools/MapEditorMode.h"
@@ -275,6 +277,7 @@ void MapEditorPanel::DrawInspector() {
   DrawEntitySection();
   DrawImportExportSection();
   DrawChecks();
+  DrawEntityList();
   DrawLog();
   ImGui::End();
 }
@@ -414,6 +417,27 @@ void MapEditorPanel::DrawChecks() {
   for (const std::string& line : result.warnings)
     ImGui::TextColored({0.95f, 0.8f, 0.35f, 1}, "%s", line.c_str());
   ImGui::PopTextWrapPos();
+}
+
+void MapEditorPanel::DrawEntityList() {
+  GameController* controller = window_.controller();
+  if (mode_->IsEditing() || !controller || !controller->sharedData ||
+      !ImGui::CollapsingHeader("Entities in play"))
+    return;
+  int row = 0;
+  for (EntityController* entity : controller->sharedData->entityList) {
+    if (!entity || !entity->node()) continue;
+    engine::Node& object = *entity->node();
+    bool shown = object.activeSelf();
+    const std::string cell = entity->entityInfo ? std::to_string(entity->entityInfo->x) + "," +
+                                                      std::to_string(entity->entityInfo->z)
+                                                : std::string("?");
+    ImGui::PushID(row++);
+    if (ImGui::Checkbox("##shown", &shown)) object.setActive(shown);
+    ImGui::SameLine();
+    ImGui::Text("%-5s %s", cell.c_str(), object.name().c_str());
+    ImGui::PopID();
+  }
 }
 
 void MapEditorPanel::DrawLog() {

@@ -51,6 +51,8 @@ class MapEditorPanel : public GameWindow::Overlay {
   void DrawImportExportSection();
   void DrawChecks();
   void DrawLog();
+  // The level's entities while it plays, each with a switch to hide it.
+  void DrawEntityList();
   // The cursor's cell outlined on the board, in the window's background.
   void DrawCursor();
   void HandleClick();
