@@ -145,6 +145,7 @@ class CurlHttpClient final : public HttpClient {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // One request now and then: no connection is kept open for the next.
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
@@ -294,6 +295,7 @@ HttpClient::Options HttpClient::Options::fromEnvironment(const PlatformEnvironme
     options.totalTimeoutSeconds = *v;
   if (auto v = numberSetting(env, "TARSEL_HTTP_MAX_BYTES", 1, 16 * 1024 * 1024))
     options.maxResponseBytes = static_cast<size_t>(*v);
+  if (auto file = environmentText(env, "TARSEL_HTTP_CA_FILE")) options.caFile = *file;
   return options;
 }
 

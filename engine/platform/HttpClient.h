@@ -46,10 +46,13 @@ class HttpClient {
     double totalTimeoutSeconds = 4.0;
     // Bytes of response body kept; a longer body fails as TooLarge.
     size_t maxResponseBytes = 64 * 1024;
+    // A PEM file of the certificates https peers are checked against, in
+    // place of the system's; empty: the system's.
+    std::string caFile;
 
     // TARSEL_HTTP_CONNECT_TIMEOUT and TARSEL_HTTP_TIMEOUT (seconds, 0.05 to
-    // 60) and TARSEL_HTTP_MAX_BYTES (1 to 16 MiB); a value out of range or
-    // unreadable keeps the default with a warning.
+    // 60), TARSEL_HTTP_MAX_BYTES (1 to 16 MiB) and TARSEL_HTTP_CA_FILE; a
+    // value out of range or unreadable keeps the default with a warning.
     static Options fromEnvironment(const PlatformEnvironment& env = systemEnvironment());
   };
 

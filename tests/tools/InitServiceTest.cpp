@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,8 +22,9 @@ namespace {
 
 using test_support::ServiceProcess;
 
-std::optional<engine::HttpResponse> post(const std::string& url, const std::string& body) {
-  auto client = engine::HttpClient::makeNetwork({});
+std::optional<engine::HttpResponse> post(const std::string& url, const std::string& body,
+                                         engine::HttpClient::Options options = {}) {
+  auto client = engine::HttpClient::makeNetwork(options);
   std::optional<engine::HttpResponse> answer;
   client->post(url, body, "application/json", [&](const engine::HttpResponse& r) { answer = r; });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -111,6 +119,72 @@ TEST(InitService, AFixedAnswerFromTheCommandLine) {
   auto answer = post(service.url(), request("com.norvik.puzzletarsel", 5));
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->body, "{\"statusCode\":-2,\"isAdEnabled\":true}");
+}
+
+// Runs a program found on $PATH without a shell; its exit status.
+int runTool(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int started = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (started != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A self-signed certificate for `name` (an IP address or a host name).
+bool makeCertificate(const std::string& dir, const std::string& name, const std::string& san) {
+  return runTool({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                  "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj", "/CN=" + name,
+                  "-addext", "subjectAltName=" + san, "-keyout", dir + "/" + name + ".key", "-out",
+                  dir + "/" + name + ".pem"}) == 0;
+}
+
+// The client checks https peers: a certificate it was not told to trust, or
+// one for another name, is refused before anything is sent; a trusted one
+// for this address gets its answer.
+TEST(InitService, HttpsPeersAreVerified) {
+  const std::string dir = ::testing::TempDir() + "init-service-tls";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(makeCertificate(dir, "127.0.0.1", "IP:127.0.0.1")) << "openssl req failed";
+  ASSERT_TRUE(makeCertificate(dir, "elsewhere.invalid", "DNS:elsewhere.invalid"));
+  struct Case {
+    const char* name;
+    std::string served;   // certificate the service shows
+    std::string trusted;  // the client's trusted certificates; empty: the system's
+    bool answered;
+  } cases[] = {
+      {"self-signed, not trusted", "127.0.0.1", "", false},
+      {"trusted, for this address", "127.0.0.1", "127.0.0.1", true},
+      {"trusted, for another name", "elsewhere.invalid", "elsewhere.invalid", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServiceProcess service(
+        {"--tls-cert", dir + "/" + c.served + ".pem", "--tls-key", dir + "/" + c.served + ".key"});
+    ASSERT_EQ(service.url().rfind("https://127.0.0.1:", 0), 0u) << service.url();
+    engine::HttpClient::Options options;
+    if (!c.trusted.empty()) options.caFile = dir + "/" + c.trusted + ".pem";
+    auto answer = post(service.url(), request("com.norvik.puzzletarsel", 5), options);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->succeeded(), c.answered) << answer->error;
+    if (c.answered) {
+      EXPECT_EQ(answer->body, "{\"statusCode\":200,\"isAdEnabled\":true}");
+      EXPECT_TRUE(service.nextLine());
+    } else {
+      EXPECT_EQ(answer->failure, engine::HttpResponse::Failure::Other);
+      EXPECT_FALSE(service.nextLine(200)) << "the request reached the service";
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace init_service {
 const char* kUsage =
     "usage: init-service [--config FILE] [--host ADDR] [--port P] [--status 200|404|-1|-2]\n"
     "                    [--package NAME ...] [--force-below VERSION] [--soft-below VERSION]\n"
-    "                    [--ads on|off]";
+    "                    [--ads on|off] [--tls-cert CERT.pem --tls-key KEY.pem]";
 
 namespace {
 
@@ -62,6 +62,8 @@ std::optional<std::string> applyConfigJson(const std::string& text, Config& conf
       config.forceUpdateBelow = *intMember(value);
     } else if (name == "softUpdateBelow" && intMember(value)) {
       config.softUpdateBelow = *intMember(value);
+    } else if ((name == "tlsCert" || name == "tlsKey") && value.is_string()) {
+      (name == "tlsCert" ? config.tlsCert : config.tlsKey) = value.get<std::string>();
     } else if (name == "isAdEnabled" && value.is_boolean()) {
       config.adsEnabled = value.get<bool>();
     } else if (name == "packages" && value.is_array()) {
@@ -110,6 +112,9 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
       auto version = intArgument(value);
       if (!version) return arg + " takes a version code";
       (arg == "--force-below" ? config.forceUpdateBelow : config.softUpdateBelow) = *version;
+    } else if (arg == "--tls-cert" || arg == "--tls-key") {
+      if (value.empty()) return arg + " takes a PEM file";
+      (arg == "--tls-cert" ? config.tlsCert : config.tlsKey) = value;
     } else if (arg == "--ads") {
       if (value != "on" && value != "off") return "--ads takes on or off";
       config.adsEnabled = value == "on";
@@ -117,6 +122,8 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args, 
       return "unknown argument '" + arg + "'\n" + kUsage;
     }
   }
+  if (config.tlsCert.empty() != config.tlsKey.empty())
+    return std::string("a certificate and its key go together (--tls-cert and --tls-key)");
   return std::nullopt;
 }
 

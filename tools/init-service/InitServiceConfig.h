@@ -20,6 +20,9 @@ struct Config {
   int forceUpdateBelow = 0;
   int softUpdateBelow = 0;
   bool adsEnabled = true;
+  // PEM files of the certificate and its key: https instead of http.
+  std::string tlsCert;
+  std::string tlsKey;
 };
 
 // The members of a valid request body.
@@ -31,7 +34,8 @@ struct InitRequestBody {
 
 // Reads a JSON configuration file's text over `config`. Members: "host",
 // "port", "statusCode", "packages" (array of strings), "forceUpdateBelow",
-// "softUpdateBelow", "isAdEnabled". Returns an error naming the member.
+// "softUpdateBelow", "isAdEnabled", "tlsCert", "tlsKey". Returns an error
+// naming the member.
 std::optional<std::string> applyConfigJson(const std::string& text, Config& config);
 
 // Reads the command line over `config` (after any --config file). Returns an

@@ -2,7 +2,7 @@
 //
 //   init-service [--config FILE] [--host ADDR] [--port P] [--status 200|404|-1|-2]
 //                [--package NAME ...] [--force-below VERSION] [--soft-below VERSION]
-//                [--ads on|off]
+//                [--ads on|off] [--tls-cert CERT.pem --tls-key KEY.pem]
 //
 // Answers POST /_ah/api/init/v1/init with {"statusCode":S,"isAdEnabled":B}.
 // A body without a valid packageName, clientType or versionCode gets a 400
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -76,7 +77,23 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  httplib::Server server;
+  // With a certificate it speaks https itself; otherwise plain http, for a
+  // proxy in front of it or for tests on this machine.
+  const bool tls = !config.tlsCert.empty();
+  std::unique_ptr<httplib::Server> serverOwner;
+  if (tls) {
+    auto secure =
+        std::make_unique<httplib::SSLServer>(config.tlsCert.c_str(), config.tlsKey.c_str());
+    if (!secure->is_valid()) {
+      std::fprintf(stderr, "init-service: cannot use %s with %s\n", config.tlsCert.c_str(),
+                   config.tlsKey.c_str());
+      return 2;
+    }
+    serverOwner = std::move(secure);
+  } else {
+    serverOwner = std::make_unique<httplib::Server>();
+  }
+  httplib::Server& server = *serverOwner;
   server.set_payload_max_length(kMaxBody);
   server.set_read_timeout(5, 0);
   server.set_write_timeout(5, 0);
@@ -134,7 +151,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   logLine({{"time", utcNow()},
-           {"listening", "http://" + config.host + ":" + std::to_string(port) + kInitPath}});
+           {"listening", std::string(tls ? "https://" : "http://") + config.host + ":" +
+                             std::to_string(port) + kInitPath}});
 
   std::thread stopper([&server, stopSignals] {
     int received = 0;
