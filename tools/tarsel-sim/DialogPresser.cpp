@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/app/HeadlessHost.h"
@@ -99,7 +100,11 @@ std::optional<std::string> DialogPresser::press(const std::string& buttonName, d
   const size_t dialogsBefore = controller_.openedDialogs.size();
   const int32_t menuBefore = hud->currentMenu;
   const int32_t stateBefore = shared->GetCurrentState();
+  // A press that leaves for the menu replaces the scene at the end of its
+  // frame: the controller, the state and the HUD are gone after it.
+  const std::weak_ptr<void> level = shared->lifetime();
   host_.tap(centre);
+  if (level.expired()) return std::nullopt;
   probe.remove();
   // A press that reloads the board rebuilds the dialogs, which drops every
   // listener of the button, the probe too, before the probe is reached.
@@ -113,6 +118,7 @@ std::optional<std::string> DialogPresser::press(const std::string& buttonName, d
   double stillSince = -1;
   host_.advanceUntil(
       [&] {
+        if (level.expired()) return true;
         if (controller_.openedDialogs.size() > dialogsBefore) return true;
         if (!hud->requestedScene.empty()) return true;
         if (hud->currentMenu != GameUiHelper::MENU_MAIN && hud->currentMenu != menuBefore)
