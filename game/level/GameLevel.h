@@ -34,6 +34,10 @@ class GameLevel {
   // An entry's x and z lie at most one largest board side off the board.
   static constexpr int32_t MIN_CELL = -MAX_MAP_SIZE;
   static constexpr int32_t MAX_CELL = 2 * MAX_MAP_SIZE - 1;
+  // A resource's id: light kinds are 0..4 and water kinds 10..19; other ids
+  // have no indicator, and these bounds keep arithmetic on them in range.
+  static constexpr int32_t MIN_RESOURCE_ID = -1000;
+  static constexpr int32_t MAX_RESOURCE_ID = 1000;
   // Bytes of a level file.
   static constexpr size_t MAX_FILE_BYTES = 256 * 1024;
   // The part of levelShortName before the number ("lvl_").

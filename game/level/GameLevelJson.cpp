@@ -115,6 +115,8 @@ MapEntityResource ReadResource(const Json& value, std::string_view where) {
   ExpectObject(value, where, "a resource");
   MapEntityResource resource;
   resource.id = ReadInt(value, "id", where);
+  ExpectRange(resource.id, GameLevel::MIN_RESOURCE_ID, GameLevel::MAX_RESOURCE_ID,
+              Member(where, "id"), "a resource id");
   resource.resourceType = ReadInt(value, "resourceType", where);
   return resource;
 }

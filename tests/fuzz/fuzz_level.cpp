@@ -1,12 +1,15 @@
 // Fuzzes the level reader with whole level files. A file it takes must write
-// back to text that reads again to the same level.
+// back to text that reads again to the same level, and the level tools must
+// cope with it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "game/devtools/LevelGrid.h"
 #include "game/level/GameLevelJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,5 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string written = tarsel::GameLevelJson::Write(*level);
   const auto again = tarsel::GameLevelJson::Parse(written, "written", &error);
   if (!again || tarsel::GameLevelJson::Write(*again) != written) std::abort();
+  // The level tools read what the reader took: json2grid's grid of it.
+  std::vector<std::string> losses;
+  (void)tarsel::LevelGrid::ToGrid(*level, &losses);
   return 0;
 }

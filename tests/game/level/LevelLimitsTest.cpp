@@ -56,6 +56,8 @@ TEST(LevelLimitsTest, HostileFilesAreRefusedWithTheReason) {
        "moveCount: 2147483647 is not a move budget of 0 to 999"},
       {"negative move budget", R"({"mapSize":3,"moveCount":-3})",
        "moveCount: -3 is not a move budget of 0 to 999"},
+      {"resource id", Level("", R"({"entityType":20,"resource":{"id":-2147483648}})"),
+       "mapItemList[0].resource.id: -2147483648 is not a resource id of -1000 to 1000"},
       {"far-off cell", Level("", R"({"entityType":21,"x":2147483647})"),
        "mapItemList[0].x: 2147483647 is not a cell of -16 to 31"},
       {"file size", Level(R"("levelName":")" + std::string(GameLevel::MAX_FILE_BYTES, 'a') + "\""),
