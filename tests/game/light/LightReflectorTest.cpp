@@ -13,6 +13,7 @@
 #include "game/light/LaserLineHelper.h"
 #include "game/light/LightReceiver.h"
 #include "game/light/LightReflector.h"
+#include "game/light/UnusedReflector.h"
 #include "game/light/XLayers.h"
 
 namespace tarsel {
@@ -193,6 +194,30 @@ TEST(LaserLineHelperTest, TwoPointGlowingLineInItsColoursThatGoesAMomentAfterItI
   EXPECT_TRUE(log.contains("is not an HTML colour"));
   EXPECT_EQ(other.laserColorStart, engine::Color::white());
   EXPECT_EQ(other.laserColorEnd, engine::Color::white());
+}
+
+}  // namespace
+}  // namespace tarsel
+
+namespace tarsel {
+namespace {
+
+TEST(UnusedReflectorTest, CountsStepsWhoseForwardRayMeetsAMirrorAndChangesNothing) {
+  engine::HeadlessHost host;
+  engine::Node* probe = host.scene().createNode("Probe");
+  // Turned away: the probe looks along the world's forward axis all the same.
+  probe->setEulerAngles({0, 90, 0});
+  auto* reflector = probe->addComponent<UnusedReflector>();
+  engine::Node* plate = host.scene().createNode("Plate");
+  plate->setPosition({0, 0, 4});
+  plate->addComponent<engine::BoxCollider>(engine::Vec3{1, 1, 0.1f});
+  host.advanceSeconds(0.2);
+  EXPECT_EQ(reflector->hits, 0) << "not tagged as a mirror";
+  plate->setTag("mirror");
+  const engine::Vec3 before = plate->position();
+  host.advanceSeconds(0.2);
+  EXPECT_GE(reflector->hits, 9);
+  EXPECT_EQ(plate->position(), before);
 }
 
 }  // namespace
