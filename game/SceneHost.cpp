@@ -1,4 +1,5 @@
 #include "game/SceneHost.h"
+#include "game/profile/PlayerController.h"
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
@@ -15,9 +16,14 @@ SceneHost::SceneHost(engine::Runtime& runtime)
   registerScene(std::string(XConst::SCENE_MAIN_MENU));
   registerScene(std::string(XConst::SCENE_GAMEPLAY));
   registerScene(std::string(XConst::SCENE_SPLASH));
+  // The profile's developer resets end by showing the scene again.
+  PlayerController::GetInstance().SetSceneReloader([this] {
+    if (!current_.empty()) request(current_);
+  });
 }
 
 SceneHost::~SceneHost() {
+  PlayerController::GetInstance().SetSceneReloader(nullptr);
   runtime_.setFrameEndHook(nullptr);
   if (runtime_.scene().service<SceneSwitcher>() == switcher_.get())
     runtime_.scene().setService<SceneSwitcher>(nullptr);

@@ -475,9 +475,19 @@ TEST_F(MenuScenePanelTest, MenuCarriesThePanelAndItsEntriesReachTheRoadMapAndThe
   EXPECT_EQ(coins->getComponent<engine::Text>()->text, "150") << "at once";
   EXPECT_EQ(profile().GetInventory().coins, 150);
 
+  // A developer reset shows the menu again, with the road map read afresh.
+  int loads = scenes->loads();
+  ASSERT_TRUE(PressEntry(host, panel, "Unlock All Levels"));
+  host.advanceFrames(2);
+  EXPECT_EQ(scenes->loads(), loads + 1);
+  EXPECT_EQ(scenes->current(), "ScMain");
+  EXPECT_EQ(profile().GetMaxReachedLevelIndex(), PlayerController::MAX_LEVEL);
+  host.advanceSeconds(1.5);
+  DevToolController& again = *menu()->devHelper->devToolController;
+
   // The exit fade covers the menu and nothing is loaded after it.
-  const int loads = scenes->loads();
-  ASSERT_TRUE(PressEntry(host, panel, "Start Dummy Level"));
+  loads = scenes->loads();
+  ASSERT_TRUE(PressEntry(host, again, "Start Dummy Level"));
   host.advanceSeconds(3);
   EXPECT_NEAR(shared().menuEnterExitHelper->TransitionAlpha(), 1, 1e-3) << "faded out";
   EXPECT_EQ(scenes->current(), "ScMain");
