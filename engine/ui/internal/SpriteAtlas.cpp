@@ -60,6 +60,26 @@ bool inStar(float x, float y, float outer, float inner) {
   return inside;
 }
 
+// A music note: a round head, a stem and a flag.
+bool inNote(float x, float y) {
+  return inCircle(x, y, -0.22f, -0.52f, 0.3f) ||
+         (x >= -0.02f && x <= 0.12f && y >= -0.52f && y <= 0.82f) ||
+         segmentDistance({x, y}, {0.05f, 0.78f}, {0.6f, 0.42f}) <= 0.12f;
+}
+
+// A speaker's box and cone, facing right.
+bool inSpeaker(float x, float y) {
+  return (x >= -0.85f && x <= -0.5f && std::abs(y) <= 0.3f) ||
+         inPolygon(x, y, {{-0.5f, -0.3f}, {-0.05f, -0.72f}, {-0.05f, 0.72f}, {-0.5f, 0.3f}});
+}
+
+// A fist with its thumb up, the cuff on the left.
+bool inThumbUp(float x, float y) {
+  return inRoundedBox(x - 0.12f, y + 0.28f, 0.46f, 0.18f) ||
+         segmentDistance({x, y}, {-0.12f, 0.1f}, {0.02f, 0.82f}) <= 0.19f ||
+         (x >= -0.9f && x <= -0.48f && y >= -0.8f && y <= 0.16f);
+}
+
 const std::vector<std::pair<std::string, Shape>>& shapes() {
   static const std::vector<std::pair<std::string, Shape>> list = {
       {"white", [](float, float) { return true; }},
@@ -166,6 +186,36 @@ const std::vector<std::pair<std::string, Shape>>& shapes() {
        [](float x, float y) {
          return inPolygon(x, y, {{-0.6f, -0.85f}, {0.85f, 0}, {-0.6f, 0.85f}});
        }},
+      {"note", inNote},
+      {"note-off",
+       [](float x, float y) {
+         return inNote(x, y) || segmentDistance({x, y}, {-0.85f, 0.85f}, {0.85f, -0.85f}) <= 0.1f;
+       }},
+      {"speaker",
+       [](float x, float y) {
+         const float r = std::sqrt((x - 0.05f) * (x - 0.05f) + y * y);
+         const bool wave = x > 0.1f && std::abs(y) < 0.75f * (x - 0.05f) + 0.05f &&
+                           ((r >= 0.32f && r <= 0.46f) || (r >= 0.62f && r <= 0.76f));
+         return inSpeaker(x, y) || wave;
+       }},
+      {"speaker-off",
+       [](float x, float y) {
+         const Vec2 p{x, y};
+         return inSpeaker(x, y) || segmentDistance(p, {0.2f, -0.35f}, {0.85f, 0.35f}) <= 0.12f ||
+                segmentDistance(p, {0.2f, 0.35f}, {0.85f, -0.35f}) <= 0.12f;
+       }},
+      // A door frame with an arrow leaving through it.
+      {"exit",
+       [](float x, float y) {
+         const bool frame = x >= -0.85f && x <= 0.15f && std::abs(y) <= 0.85f &&
+                            !(x > -0.67f && x < -0.03f && std::abs(y) < 0.67f);
+         return frame || segmentDistance({x, y}, {-0.35f, 0}, {0.6f, 0}) <= 0.12f ||
+                inPolygon(x, y, {{0.95f, 0}, {0.52f, 0.38f}, {0.52f, -0.38f}});
+       }},
+      {"thumb-up", inThumbUp},
+      {"thumb-down", [](float x, float y) { return inThumbUp(x, -y); }},
+      // The thumb held sideways: so-so.
+      {"thumb-side", [](float x, float y) { return inThumbUp(y, -x); }},
   };
   return list;
 }

@@ -21,6 +21,8 @@
 #include "game/Scripts/GameController/GameLevelCompleteHelper.h"
 #include "game/Scripts/GameController/TutorialHelper.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
+#include "game/Scripts/GameController/Ui/GameUiPanels.h"
+#include "game/Scripts/GameController/Ui/GameUiSettingsController.h"
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/collectibles/PlantController.h"
 #include "game/effects/GameEasterEggHelper.h"
@@ -103,8 +105,18 @@ void GameSharedData::onUpdate() {
   // failure (the fruit may land after the moves ran out).
   if ((IsStateSuccess() || IsStateFail()) && fruitsLeft <= 0) SetStateSuccess();
   UpdateLevelFailControl(FrameDeltaTime());
-  // Every frame the device's back key is held, the top dialog closes.
-  if (backKeyHeld && gameUiHelper) gameUiHelper->OnClickMenuClose();
+  // Every frame the device's back key is held, the top dialog closes; with
+  // none open, an open settings fan folds away.
+  if (backKeyHeld && gameUiHelper) {
+    GameUiSettingsController* fan = gameUiHelper->gameUiPanels
+                                        ? gameUiHelper->gameUiPanels->gameUiSettingsController.get()
+                                        : nullptr;
+    if (fan && fan->isVisible && gameUiHelper->currentMenu == GameUiHelper::MENU_MAIN) {
+      fan->OnSettingsClicked();
+    } else {
+      gameUiHelper->OnClickMenuClose();
+    }
+  }
 }
 
 void GameSharedData::onFixedUpdate() {

@@ -29,7 +29,7 @@ class TutorialHelper : public FrameListener {
   // The hand's lift from the button, (-0.25, +1.5) world units, is meant
   // for a hand far out on a canvas plane; this near, the same screen offset
   // is that lift times this.
-  static constexpr float UI_HAND_LIFT_SCALE = 0.12f;
+  static constexpr float UI_HAND_LIFT_SCALE = 0.17f;
 
   TutorialHelper(engine::Node* tTutorialInGame, engine::Node* tTutorialUi, engine::Node* camera,
                  GameSharedData* gameSharedData);

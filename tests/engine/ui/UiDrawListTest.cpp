@@ -85,9 +85,11 @@ TEST(SpriteAtlas, EveryNamedShapeHasInkAndEdgesAreSoft) {
   const SpriteAtlas& atlas = SpriteAtlas::standard();
   const UiTexture& t = atlas.texture();
   for (const char* name :
-       {"rounded", "circle",  "star",    "heart",    "fruit", "apple", "drop",  "leaf",
-        "square",  "diamond", "hexagon", "triangle", "arrow", "ring",  "coin",  "check",
-        "cross",   "pause",   "gear",    "hint",     "bulb",  "play",  "white", "sun"}) {
+       {"rounded", "circle",   "star",       "heart",     "fruit",    "apple",   "drop",
+        "leaf",    "square",   "diamond",    "hexagon",   "triangle", "arrow",   "ring",
+        "coin",    "check",    "cross",      "pause",     "gear",     "hint",    "bulb",
+        "play",    "white",    "sun",        "note",      "note-off", "speaker", "speaker-off",
+        "exit",    "thumb-up", "thumb-down", "thumb-side"}) {
     const Sprite* s = atlas.find(name);
     ASSERT_NE(s, nullptr) << name;
     const int x0 = static_cast<int>(s->uvMin.x * static_cast<float>(t.width));

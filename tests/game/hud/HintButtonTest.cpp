@@ -46,16 +46,22 @@ TEST_F(HintButtonTest, HoldingShowsEverySourcesKindAndReleasingHidesThem) {
   ASSERT_GT(Liquids(false).size(), 2u) << "the water has flowed into puddles";
   engine::Node* bottom = scene().createNode("GuiBottom");
   button = bottom->createChild("BtnHint");
-  button->addComponent<engine::Image>();
+  button->addComponent<engine::Image>()->color = engine::Color(0.95f, 0.69f, 0.2f);
   GameUiHintController hint(shared.get(), bottom);
   ASSERT_EQ(hint.imgHint, button);
 
+  const engine::Color released = button->getComponent<engine::Image>()->color;
   Press(engine::PointerEventKind::Down);
   // One hint per source, none for the puddles; each board shows its own kind.
   EXPECT_EQ(HintsShown(), (std::multiset<int>{10, 12}));
+  // The held button shows it is held: smaller and lighter.
+  EXPECT_LT(button->localScale().x, 1.0f);
+  EXPECT_GT(button->getComponent<engine::Image>()->color.b, released.b);
   Run(0.5);
   Press(engine::PointerEventKind::Up);
   EXPECT_TRUE(HintsShown().empty());
+  EXPECT_FLOAT_EQ(button->localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(button->getComponent<engine::Image>()->color.b, released.b);
   // Free and unlimited: it works again at once.
   Press(engine::PointerEventKind::Down);
   EXPECT_EQ(HintsShown().size(), 2u);

@@ -51,8 +51,9 @@ TEST_F(HudPanelsTest, SettingsFanOpensClosesAndStoresTheSoundSwitches) {
     const char* offIcon;
     const char* onIcon;
   };
-  for (const Case& c : {Case{"BtnBackgroundMusic", &PlayerSettings::musicVolume, "pause", "play"},
-                        Case{"BtnSound", &PlayerSettings::masterVolume, "cross", "check"}}) {
+  for (const Case& c :
+       {Case{"BtnBackgroundMusic", &PlayerSettings::musicVolume, "note-off", "note"},
+        Case{"BtnSound", &PlayerSettings::masterVolume, "speaker-off", "speaker"}}) {
     SCOPED_TRACE(c.button);
     Click("SettingsArea", c.button);
     PlayerController::GetInstance().ResetCaches();
@@ -63,6 +64,20 @@ TEST_F(HudPanelsTest, SettingsFanOpensClosesAndStoresTheSoundSwitches) {
     EXPECT_EQ(PlayerController::GetInstance().GetPlayerSettings().*c.volume, 1.0f);
     EXPECT_EQ(Icon(c.button), c.onIcon);
   }
+}
+
+TEST_F(HudPanelsTest, TheBackKeyFoldsAnOpenSettingsFanAndOpensNoDialog) {
+  StartLevel(0);
+  ASSERT_TRUE(Click("SettingsArea", "BtnSettings"));
+  Play(1);
+  ASSERT_NEAR(FanScale("BtnExit"), 1, 1e-3);
+  shared().backKeyHeld = true;
+  Frame(0.02f);
+  shared().backKeyHeld = false;
+  Play(1);
+  EXPECT_NEAR(FanScale("BtnExit"), 0, 1e-3);
+  EXPECT_EQ(Icon("BtnSettings"), "gear");
+  EXPECT_EQ(shared().gameUiHelper->currentMenu, GameUiHelper::MENU_MAIN);
 }
 
 TEST_F(HudPanelsTest, BannerRaisesTheBottomBarInTheFrameLoopAndAFailureLowersIt) {

@@ -1,7 +1,7 @@
 // The game in a visible window, as ./play shows it: after a few turns of the
-// window's own loop, what the display holds for the window is the frame the
-// renderer drew (the board, not black), on a plain window and on a
-// multisampled one, with no GL error left by showing it.
+// window's own loop, the window's own buffer holds the frame the renderer
+// drew (the board, not black), on a plain window and on a multisampled one,
+// with no GL error left by showing it.
 #include <gtest/gtest.h>
 
 #define GLFW_INCLUDE_ES3
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/app/WindowedApp.h"
 #include "engine/platform/FileOps.h"
@@ -28,49 +29,24 @@
 #include "game/kit/XConst.h"
 #include "game/profile/PlayerController.h"
 
-// Last: X11's headers define macros (KeyPress, None) that clash with ours.
-#include <X11/Xutil.h>
-
-// GLFW's X11 accessors, declared here: its native header also wants the
-// X extension headers, which nothing else needs.
-extern "C" Display* glfwGetX11Display(void);
-extern "C" Window glfwGetX11Window(GLFWwindow* window);
-
 namespace tarsel {
 namespace {
 
-// The window's pixels as the X server holds them, top row first.
-bool readShownWindow(engine::CapturedImage& out) {
-  GLFWwindow* window = glfwGetCurrentContext();
-  Display* display = glfwGetX11Display();
-  if (!window || !display) return false;
-  XSync(display, False);
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, glfwGetX11Window(window), &attributes)) return false;
-  XImage* image = XGetImage(display, glfwGetX11Window(window), 0, 0, attributes.width,
-                            attributes.height, AllPlanes, ZPixmap);
-  if (!image) return false;
-  auto channel = [](unsigned long pixel, unsigned long mask) {
-    int shift = 0;
-    while (mask && !(mask & 1)) {
-      mask >>= 1;
-      ++shift;
-    }
-    return static_cast<uint8_t>(mask ? ((pixel >> shift) & mask) * 255 / mask : 0);
-  };
-  out.width = image->width;
-  out.height = image->height;
-  out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 255);
-  for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) {
-      unsigned long p = XGetPixel(image, x, y);
-      uint8_t* d = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
-      d[0] = channel(p, image->red_mask);
-      d[1] = channel(p, image->green_mask);
-      d[2] = channel(p, image->blue_mask);
-    }
-  }
-  XDestroyImage(image);
+// What the window's own (default) framebuffer holds, top row first: read
+// before the swap, so other windows on the display cannot cover it.
+bool readWindowBuffer(int width, int height, engine::CapturedImage& out) {
+  std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  out.width = width;
+  out.height = height;
+  out.rgba.resize(rows.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * row], row, &out.rgba[y * row]);
   return true;
 }
 
@@ -115,9 +91,22 @@ void expectWindowShowsTheFrame(int samples) {
     game.frame();
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "showing the frame failed";
 
+  // One more turn of the loop, the window's buffer read between drawing and the swap.
   engine::CapturedImage frame, shown;
+  bool read = false;
+  GLenum drawError = GL_NO_ERROR;
+  engine::Runtime& runtime = game.runtime();
+  runtime.setDrawHook([&] {
+    game.renderer()->render(runtime.scene(), runtime.mainCamera(), &runtime.ui().drawList());
+    drawError = glGetError();
+    const engine::Vec2 size = game.app().framebufferSize();
+    read = readWindowBuffer(static_cast<int>(size.x), static_cast<int>(size.y), shown);
+  });
+  game.frame();
+  runtime.setDrawHook({});
+  EXPECT_EQ(drawError, static_cast<GLenum>(GL_NO_ERROR)) << "showing the frame failed";
+  ASSERT_TRUE(read);
   ASSERT_TRUE(game.renderer()->capture(frame));
-  ASSERT_TRUE(readShownWindow(shown));
   ASSERT_EQ(shown.width, frame.width);
   ASSERT_EQ(shown.height, frame.height);
 

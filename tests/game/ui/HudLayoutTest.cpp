@@ -126,7 +126,7 @@ TEST_F(HudLayoutTest, CountersAndStarsAreDrawn) {
   const auto& quads = ui.drawList().quads;
   // The bar (9 slices), three empty bases and three stars, three bonus
   // stars, the fruit icon, and the letters of the texts that have any.
-  const size_t letters = std::string("FirstLight12MOVES0/0").size();
+  const size_t letters = std::string("FirstLight12MOVESBONUS0/0").size();
   EXPECT_EQ(quads.size(), 9 + 3 + 3 + 3 + 1 + 2 * letters);  // every letter has a shadow
 }
 

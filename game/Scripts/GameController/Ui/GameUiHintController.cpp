@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
+
 #include "game/Scripts/Entity/LensController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/TutorialHelper.h"
@@ -22,6 +25,7 @@ GameUiHintController::GameUiHintController(GameSharedData* shared, engine::Node*
 }
 
 void GameUiHintController::OnTouchDown() {
+  ShowPressed(true);
   ToggleHintInfo(true);
   // The tutorials of these levels point a hand at this button.
   if (!sharedData || !sharedData->tutorialHelper) return;
@@ -33,7 +37,23 @@ void GameUiHintController::OnTouchDown() {
 }
 
 void GameUiHintController::OnTouchUp() {
+  ShowPressed(false);
   ToggleHintInfo(false);
+}
+
+void GameUiHintController::ShowPressed(bool pressed) {
+  if (!imgHint) return;
+  const float scale = pressed ? PRESSED_SCALE : 1.0f;
+  imgHint->setLocalScale({scale, scale, scale});
+  auto* image = imgHint->getComponent<engine::Image>();
+  if (!image) return;
+  if (pressed && !pressed_) {
+    releasedColor_ = image->color;
+    image->color = engine::Color::lerp(releasedColor_, engine::Color::white(), PRESSED_LIGHTEN);
+  } else if (!pressed && pressed_) {
+    image->color = releasedColor_;
+  }
+  pressed_ = pressed;
 }
 
 void GameUiHintController::ToggleHintInfo(bool show) {

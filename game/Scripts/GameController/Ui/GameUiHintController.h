@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/math/Color.h"
+
 namespace engine {
 class Node;
 }
@@ -29,9 +31,17 @@ class GameUiHintController {
 
   GameSharedData* sharedData = nullptr;
   engine::Node* imgHint = nullptr;
+  // Scale of the held button and how much whiter it turns (0..1).
+  static constexpr float PRESSED_SCALE = 0.88f;
+  static constexpr float PRESSED_LIGHTEN = 0.35f;
 
  private:
+  // The button sinks and lights up while held, so the press shows.
+  void ShowPressed(bool pressed);
+
   bool showing_ = false;
+  bool pressed_ = false;
+  engine::Color releasedColor_ = engine::Color::white();
 };
 
 }  // namespace tarsel

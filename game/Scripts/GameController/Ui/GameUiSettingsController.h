@@ -39,10 +39,10 @@ class GameUiSettingsController : public AdProviderResultListener {
   // The icons, as sprites of the interface atlas.
   static constexpr std::string_view PATH_IMAGE_CLOSE = "cross";
   static constexpr std::string_view PATH_IMAGE_SETTNGS = "gear";
-  static constexpr std::string_view PATH_BG_MUSIC_ENABLED = "play";
-  static constexpr std::string_view PATH_BG_MUSIC_DISABLED = "pause";
-  static constexpr std::string_view PATH_SOUND_ENABLED = "check";
-  static constexpr std::string_view PATH_SOUND_DISABLED = "cross";
+  static constexpr std::string_view PATH_BG_MUSIC_ENABLED = "note";
+  static constexpr std::string_view PATH_BG_MUSIC_DISABLED = "note-off";
+  static constexpr std::string_view PATH_SOUND_ENABLED = "speaker";
+  static constexpr std::string_view PATH_SOUND_DISABLED = "speaker-off";
   // Seconds: each fan button's scale, and the stagger between them.
   static constexpr float DURATION_FAN_SCALE = 0.36f;
   static constexpr float DELAY_FAN_STEP = 0.2f;
