@@ -106,6 +106,8 @@ TEST(MapEditorScreenshotTest, ThePanelStandsBesideTheEditorsBoard) {
     EXPECT_FALSE(YellowNear(image, screen(2, 5), 4));
   }
   VantorConst::IsDevelopmentEnabled = wasDevelopment;
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
 }
 
 }  // namespace
