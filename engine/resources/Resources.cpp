@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/resources/JsonText.h"
 #include "engine/resources/MemberReader.h"
-#include "engine/resources/NodeBuilder.h"
-#include "engine/resources/NodePatch.h"
+#include "engine/resources/internal/NodeBuilder.h"
+#include "engine/resources/internal/NodePatch.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

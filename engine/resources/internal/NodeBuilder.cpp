@@ -1,4 +1,4 @@
-#include "engine/resources/NodeBuilder.h"
+#include "engine/resources/internal/NodeBuilder.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "engine/resources/NodePatch.h"
+#include "engine/resources/internal/NodePatch.h"
 
 #include "engine/resources/MemberReader.h"
 
