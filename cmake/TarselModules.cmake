@@ -50,7 +50,7 @@ endfunction()
 
 # One test binary per folder of tests/, registered with CTest case by case.
 function(tarsel_test_dir target dir)
-  cmake_parse_arguments(ARG "" "EXCLUDE;ENVIRONMENT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE;ENVIRONMENT;LOCK" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
@@ -71,6 +71,11 @@ function(tarsel_test_dir target dir)
   set(props ENVIRONMENT "TARSEL_RESOURCE_DIR=${TARSEL_RESOURCE_DIR}")
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT_MODIFICATION "${ARG_ENVIRONMENT}")
+  endif()
+  # LOCK names a resource the tests hold one at a time (the display, for
+  # tests that read back what a window shows).
+  if(ARG_LOCK)
+    list(APPEND props RESOURCE_LOCK ${ARG_LOCK})
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
