@@ -2,6 +2,7 @@
 // road map's markers, the dialogs and their back stack.
 #include <chrono>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
@@ -10,6 +11,7 @@
 #include "game/Scripts/Menu/Dialogs/SettingsDialog.h"
 #include "game/Scripts/Menu/LandingMenuUiHelper.h"
 #include "game/Scripts/Menu/RoadMapMenuUiHelper.h"
+#include "game/kit/AmbienceHelper.h"
 #include "game/kit/FileController.h"
 #include "game/profile/LifeGainAnimation.h"
 #include "game/profile/LifeGainSequence.h"
@@ -217,6 +219,47 @@ TEST_F(MenuTest, TwelveCoinsBuyAFullSetOfLivesFromTheMenu) {
   EXPECT_EQ(textOf(ui().roadMapMenuUiHelper->txtCoins), "0");
   EXPECT_NE(shared().lifeGainAnimation->CurrentState(), LifeGainSequence::STATE_IDLE)
       << "the hearts fly to the top bar";
+}
+
+TEST_F(MenuTest, AWatchedVideoBringsTheNextLifeTenMinutesCloser) {
+  returning();
+  constexpr int64_t kMinute = 60 * 1000;
+  const int64_t started = nowMs() - 5 * kMinute;  // 25 minutes still to go
+  profile().UpdatePlayerLife(PlayerLife{0, started});
+  open();
+  ASSERT_TRUE(tapMarker(1));
+  ASSERT_EQ(stack(), Names{"MenuNoLife"});
+  ASSERT_TRUE(tap("BtnWatchVideo"));
+  // The ads service answers through the device's event queue.
+  for (int frame = 0; frame < 60 * 10; ++frame) {
+    engine::PlatformServices::shared().pump(1.0 / 60);
+    host.advanceFrames(1);
+  }
+  EXPECT_EQ(profile().GetPlayerLife().lastLifeConsumptionDate, started - 10 * kMinute)
+      << "15 minutes to go";
+  EXPECT_EQ(profile().GetPlayerLife().remainingLife, 0);
+  EXPECT_EQ(stack(), Names{"MenuNoLife"});
+}
+
+TEST_F(MenuTest, TheMenuPlaysItsOwnMusicAtTheStoredVolume) {
+  returning();
+  PlayerSettings quiet = profile().GetPlayerSettings();
+  quiet.musicVolume = 0;
+  profile().SetPlayerSettings(quiet);
+  open();
+  engine::AudioSource* music = shared().ambienceHelper->music();
+  ASSERT_NE(music, nullptr);
+  EXPECT_NE(music->clipPath().find("MusicMenu0"), std::string::npos) << music->clipPath();
+  EXPECT_TRUE(music->loop());
+  EXPECT_EQ(music->volume(), 0.0f);
+  ASSERT_TRUE(tap("BtnSettings"));
+  auto corners =
+      host.runtime().ui().screenCorners(*ui().settingsDialog->tglMusicVolume->button()->node());
+  ASSERT_TRUE(corners);
+  host.tap(((*corners)[0] + (*corners)[2]) * 0.5f);
+  EXPECT_EQ(profile().GetPlayerSettings().musicVolume, 1.0f);
+  EXPECT_GT(music->volume(), 0.0f);
+  EXPECT_TRUE(music->isPlaying());
 }
 
 TEST_F(MenuTest, HoldingBackClosesOneDialogPerFrame) {
