@@ -128,13 +128,6 @@ void expectWindowShowsTheFrame(int samples) {
   EXPECT_GT(board, pixels / 5) << "no board in the window";
 }
 
-TEST(VisibleWindowTest, WindowShowsTheRenderersFrameOnPlainAndMultisampledWindows) {
-  for (int samples : {0, 4}) {
-    SCOPED_TRACE(std::to_string(samples) + " window samples");
-    expectWindowShowsTheFrame(samples);
-  }
-}
-
 engine::Button* shownButton(engine::Node* node, const std::string& name) {
   if (!node || !node->activeInHierarchy()) return nullptr;
   engine::Button* found = nullptr;
@@ -146,7 +139,7 @@ engine::Button* shownButton(engine::Node* node, const std::string& name) {
 
 // As ./play starts: the menu; a tap on the first level's marker and Play in
 // its info dialog open the level, and the window shows its board.
-TEST(VisibleWindowTest, FromTheMenuAMarkerAndPlayOpenTheBoard) {
+void expectTheMenuLeadsToTheBoard() {
   std::string why;
   ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why)) << why;
   std::filesystem::path data = std::filesystem::temp_directory_path() / "tarsel-window-menu-test";
@@ -202,6 +195,16 @@ TEST(VisibleWindowTest, FromTheMenuAMarkerAndPlayOpenTheBoard) {
   }
   EXPECT_GT(board, static_cast<long>(frame.width) * frame.height / 5) << "no board in the window";
   std::filesystem::remove_all(data);
+}
+
+// One program for every visible window: two at once would cover each other.
+TEST(VisibleWindowTest, WindowShowsTheRenderersFrameOnPlainAndMultisampledWindows) {
+  for (int samples : {0, 4}) {
+    SCOPED_TRACE(std::to_string(samples) + " window samples");
+    expectWindowShowsTheFrame(samples);
+  }
+  SCOPED_TRACE("from the menu to the board");
+  expectTheMenuLeadsToTheBoard();
 }
 
 }  // namespace
