@@ -2,6 +2,7 @@
 // list, a tap on an entry does its work on the profile, the ads or the level.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +42,13 @@
 
 namespace tarsel {
 namespace {
+
+// A folder of this run's own: test programs of other runs may share /tmp.
+inline std::filesystem::path OwnTempDir(const std::string& stem) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / stem;
+  return pattern;
+}
 
 // Keeps the switch as it was around each test.
 struct DevelopmentOn {
@@ -189,12 +197,12 @@ TEST_F(GamePanelTest, EachEntryActsOnTheProfileOrTheLevel) {
        }},
   };
   int run = 0;
+  std::vector<std::filesystem::path> dirs;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label + " on level " + std::to_string(c.level));
     // A fresh profile and scene per entry.
-    PlayerController::ResetForDataDirectory(
-        (std::filesystem::temp_directory_path() / ("tarsel-devpanel-" + std::to_string(run++)))
-            .string());
+    dirs.push_back(OwnTempDir("tarsel-devpanel-" + std::to_string(run++)));
+    PlayerController::ResetForDataDirectory(dirs.back().string());
     engine::PlatformServices::shared().notifications().cancelAll();
     if (c.tutorialDone) profile().SetCurrentLevelIndex(PlayerController::END_OF_TUTORIAL_LEVEL + 1);
     switcher.requested.clear();
@@ -203,9 +211,8 @@ TEST_F(GamePanelTest, EachEntryActsOnTheProfileOrTheLevel) {
     ASSERT_TRUE(PressEntry(host, panel(), c.label));
     c.check();
   }
-  for (int i = 0; i < run; ++i)
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                ("tarsel-devpanel-" + std::to_string(i)));
+  for (const auto& dir : dirs)
+    std::filesystem::remove_all(dir);
 }
 
 // The menu side of the panel, on a bare canvas with a menu that records what
@@ -241,7 +248,7 @@ class MenuPanelTest : public ::testing::Test, public MenuDevHelper::Menu {
   }
 
   DevelopmentOn dev;
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "tarsel-menu-devpanel";
+  std::filesystem::path dir_ = OwnTempDir("tarsel-menu-devpanel");
   std::string savedBiome_ = XConst::PREFAB_BIOME_DEFAULT;
   engine::HeadlessHost host;
   engine::Node* canvas = nullptr;

@@ -2,6 +2,7 @@
 // light: a preview path from the source, ended on what stops the light.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/app/HeadlessHost.h"
@@ -17,9 +18,16 @@
 namespace tarsel {
 namespace {
 
+// A folder of this run's own: test programs of other runs may share /tmp.
+inline std::filesystem::path OwnTempDir(const std::string& stem) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / stem;
+  return pattern;
+}
+
 TEST(EditorPathPreviewTest, PlacedSourceShowsItsPathEndingOnThePlantInItsKindsColour) {
   engine::HeadlessHost host(engine::Runtime::Options{TARSEL_RESOURCE_DIR});
-  const auto dir = std::filesystem::temp_directory_path() / "tarsel-editor-preview";
+  const auto dir = OwnTempDir("tarsel-editor-preview");
   PlayerController::ResetForDataDirectory(dir.string());
   registerGameComponents(host.runtime().resources().components());
   auto previous =

@@ -2,6 +2,7 @@
 // tapping the corner button. The picture lands in the build folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,13 +20,19 @@
 namespace tarsel {
 namespace {
 
+// A folder of this run's own: test programs of other runs may share /tmp.
+inline std::filesystem::path OwnTempDir(const std::string& stem) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / stem;
+  return pattern;
+}
+
 TEST(DevToolsScreenshotTest, OpenPanelListsItsEntriesOverTheBoard) {
   std::string why;
   ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why)) << why;
   const bool saved = VantorConst::IsDevelopmentEnabled;
   VantorConst::IsDevelopmentEnabled = true;
-  std::filesystem::path data = std::filesystem::temp_directory_path() / "tarsel-devshot-test";
-  std::filesystem::remove_all(data);
+  std::filesystem::path data = OwnTempDir("tarsel-devshot");
   PlayerController::ResetForDataDirectory(data.string());
   PlayerController::GetInstance().SetCurrentLevelIndex(1);
   {

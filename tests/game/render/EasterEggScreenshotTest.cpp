@@ -3,6 +3,7 @@
 // lands in the build folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,11 +23,17 @@
 namespace tarsel {
 namespace {
 
+// A folder of this run's own: test programs of other runs may share /tmp.
+inline std::filesystem::path OwnTempDir(const std::string& stem) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / stem;
+  return pattern;
+}
+
 TEST(EasterEggScreenshotTest, SaucerHoversOverTheBlockWithItsBeamOnScreen) {
   std::string why;
   ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why)) << why;
-  std::filesystem::path data = std::filesystem::temp_directory_path() / "tarsel-eggshot";
-  std::filesystem::remove_all(data);
+  std::filesystem::path data = OwnTempDir("tarsel-eggshot");
   PlayerController::ResetForDataDirectory(data.string());
   PlayerController::GetInstance().SetCurrentLevelIndex(50);
   engine::FileRead level =
