@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -64,7 +65,9 @@ TEST(SimDialogTest, ALevelWonWhileItWasEnteringIsASuccessWhenItsDialogOpens) {
 }
 
 TEST(SimDialogTest, NextAfterTheLastShippedLevelSaysAllAreDoneAndTheProfileStaysPlayable) {
-  const std::string dir = ::testing::TempDir() + "tarsel-last-level-profile";
+  // Of this run alone: test runs of other trees share the machine's /tmp.
+  const std::string dir =
+      ::testing::TempDir() + "tarsel-last-level-profile-" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   const std::string lastLevel =
       "--data-dir '" + dir + "' --level 20 --moves \"2,4:-z 0,4:cw 0,4:cw\" --then BtnNextLevel";

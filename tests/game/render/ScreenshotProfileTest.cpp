@@ -2,6 +2,7 @@
 // unless --data-dir names one, so the player's real profile keeps its lives
 // and its level.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +24,9 @@ bool HasFiles(const fs::path& dir) {
 }
 
 TEST(ScreenshotProfileTest, AScreenshotLeavesTheRealProfileAloneUnlessItsFolderIsNamed) {
-  const fs::path dir = fs::temp_directory_path() / "tarsel-screenshot-profile-test";
+  // Of this run alone: test runs of other trees share the machine's /tmp.
+  const fs::path dir =
+      fs::temp_directory_path() / ("tarsel-screenshot-profile-test-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path real = dir / "real", named = dir / "named", shot = dir / "shot.png";
