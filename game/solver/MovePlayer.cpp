@@ -1,4 +1,4 @@
-#include "tools/tarsel-sim/MovePlayer.h"
+#include "game/solver/MovePlayer.h"
 
 #include <cmath>
 #include <sstream>
@@ -22,21 +22,7 @@ bool isPush(const std::string& a) {
   return a == "+x" || a == "-x" || a == "+z" || a == "-z";
 }
 
-// The entity a player would mean by the cell: one that can do the move if
-// there is one, else the first standing there.
-EntityController* entityOn(GameSharedData& shared, int x, int z, bool turn) {
-  EntityController* first = nullptr;
-  for (EntityController* e : shared.entityList) {
-    if (!e || !e->node()) continue;
-    engine::Vec3 p = e->node()->position();
-    if (std::lround(p.x) != x || std::lround(p.z) != z) continue;
-    if (!first) first = e;
-    if (turn ? e->CanBeRotated() : e->CanBeMovedByPlayer()) return e;
-  }
-  return first;
-}
-
-engine::Node* arrowFor(GameSharedData& shared, const std::string& action) {
+engine::Node* arrowFor(const GameSharedData& shared, const std::string& action) {
   if (action == "cw")
     return shared.rotationController ? shared.rotationController->arrowRight : nullptr;
   if (action == "ccw")
@@ -106,13 +92,30 @@ bool MovePlayer::waitUntilStill(double maxSeconds) {
       maxSeconds);
 }
 
+EntityController* MovePlayer::EntityOn(GameSharedData& shared, int x, int z, bool turn) {
+  EntityController* first = nullptr;
+  for (EntityController* e : shared.entityList) {
+    if (!e || !e->node()) continue;
+    engine::Vec3 p = e->node()->position();
+    if (std::lround(p.x) != x || std::lround(p.z) != z) continue;
+    if (!first) first = e;
+    if (turn ? e->CanBeRotated() : e->CanBeMovedByPlayer()) return e;
+  }
+  return first;
+}
+
 std::optional<std::string> MovePlayer::play(const SimMove& move) {
+  if (auto refusal = select(move)) return refusal;
+  return tapArrow(move.action);
+}
+
+std::optional<std::string> MovePlayer::select(const SimMove& move) {
   GameSharedData* shared = controller_.sharedData.get();
   if (!shared) return "there is no board";
   if (!shared->IsCurrentStatePlaying()) return "the level is not being played";
   if (shared->GetTotalMovesLeft() <= 0) return "no moves left";
   bool turn = isTurn(move.action);
-  EntityController* entity = entityOn(*shared, move.x, move.z, turn);
+  EntityController* entity = EntityOn(*shared, move.x, move.z, turn);
   if (!entity) {
     return "no entity on cell " + std::to_string(move.x) + "," + std::to_string(move.z);
   }
@@ -126,11 +129,24 @@ std::optional<std::string> MovePlayer::play(const SimMove& move) {
   // What a tap on the entity does once the ray has found it.
   selection->select(entity->selectable);
   host_.advanceFrames(1);
-  engine::Node* arrow = arrowFor(*shared, move.action);
-  if (!arrow || !arrow->activeInHierarchy())
-    return "the arrow for " + move.action + " is not offered";
+  return std::nullopt;
+}
+
+bool MovePlayer::offers(const std::string& action) const {
+  const GameSharedData* shared = controller_.sharedData.get();
+  const engine::Node* arrow = shared ? arrowFor(*shared, action) : nullptr;
+  return arrow && arrow->activeInHierarchy();
+}
+
+std::optional<std::string> MovePlayer::tapArrow(const std::string& action) {
+  GameSharedData* shared = controller_.sharedData.get();
+  if (!shared) return "there is no board";
+  engine::Node* arrow = arrowFor(*shared, action);
+  if (!arrow || !arrow->activeInHierarchy()) return "the arrow for " + action + " is not offered";
   auto* arrowHandle = arrow->getComponent<engine::Selectable>();
-  if (!arrowHandle) return "the arrow for " + move.action + " cannot be tapped";
+  if (!arrowHandle) return "the arrow for " + action + " cannot be tapped";
+  auto* selection = host_.scene().service<engine::SelectionSystem>();
+  if (!selection) return "the arrow for " + action + " cannot be tapped";
   selection->select(arrowHandle);
   host_.advanceFrames(1);
   if (!waitUntilStill()) return "the board never came to rest";
