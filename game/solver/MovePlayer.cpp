@@ -92,6 +92,10 @@ bool MovePlayer::waitUntilStill(double maxSeconds) {
       maxSeconds);
 }
 
+engine::Node* MovePlayer::ArrowFor(const GameSharedData& shared, const std::string& action) {
+  return arrowFor(shared, action);
+}
+
 EntityController* MovePlayer::EntityOn(GameSharedData& shared, int x, int z, bool turn) {
   EntityController* first = nullptr;
   for (EntityController* e : shared.entityList) {

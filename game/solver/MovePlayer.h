@@ -6,7 +6,8 @@
 
 namespace engine {
 class HeadlessHost;
-}
+class Node;
+}  // namespace engine
 
 namespace tarsel {
 
@@ -50,6 +51,8 @@ class MovePlayer {
   // The entity a player means by the cell: one that can do the move if there
   // is one, else the first standing there; null for an empty cell.
   static EntityController* EntityOn(GameSharedData& shared, int x, int z, bool turn);
+  // The arrow a player taps for `action`, shown or not; null without controls.
+  static engine::Node* ArrowFor(const GameSharedData& shared, const std::string& action);
 
  private:
   engine::HeadlessHost& host_;

@@ -1,9 +1,11 @@
 #include "tools/tarsel-sim/DialogPresser.h"
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "engine/app/HeadlessHost.h"
 #include "engine/scene/Node.h"
@@ -16,7 +18,10 @@
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
+#include "game/Scripts/GameController/Ui/GameUiHintController.h"
+#include "game/Scripts/GameController/Ui/GameUiPanels.h"
 #include "game/Scripts/GameController/Ui/LevelSuccessDialog.h"
+#include "game/Scripts/Utils/VantorUtils.h"
 
 namespace tarsel {
 namespace {
@@ -71,6 +76,7 @@ std::optional<std::string> DialogPresser::press(const std::string& buttonName, d
   GameSharedData* shared = controller_.sharedData.get();
   GameUiHelper* hud = shared ? shared->gameUiHelper : nullptr;
   if (!hud) return "there is no interface";
+  if (buttonName == GameUiHintController::BTN_HINT) return pressHint(maxSeconds);
   engine::UiSystem& ui = host_.runtime().ui();
   engine::Button* button = nullptr;
   // Fades and the count-up run first; a player presses once it has settled.
@@ -136,6 +142,40 @@ std::optional<std::string> DialogPresser::press(const std::string& buttonName, d
         return host_.elapsedSeconds() - stillSince >= kSettleSeconds;
       },
       maxSeconds);
+  return std::nullopt;
+}
+
+// The hint button takes touches, not clicks: a tap asks the solver, and the
+// answer (or the market, with no hint left) comes a moment later.
+std::optional<std::string> DialogPresser::pressHint(double maxSeconds) {
+  GameSharedData* shared = controller_.sharedData.get();
+  GameUiHelper* hud = shared->gameUiHelper;
+  GameUiHintController* hint =
+      hud->gameUiPanels ? hud->gameUiPanels->gameUiHintController.get() : nullptr;
+  engine::Node* button =
+      VantorUtils::findChildByName(controller_.canvas, GameUiHintController::BTN_HINT);
+  if (!hint || !button || !button->activeInHierarchy()) return "no hint button on screen";
+  // A player asks once the level has begun and the board is at rest.
+  host_.advanceUntil(
+      [&] {
+        return shared->IsCurrentStatePlaying() && !shared->IsAnyObjectAnimating() &&
+               !(shared->rotationController && shared->rotationController->IsRotating()) &&
+               !(shared->directionController && shared->directionController->IsMoving());
+      },
+      maxSeconds);
+  auto corners = host_.runtime().ui().screenCorners(*button);
+  if (!corners) return "the hint button is not laid out";
+  host_.tap(((*corners)[0] + (*corners)[2]) * 0.5f);
+  // The solver runs in real time beside the game: the player waits, the
+  // board at rest, while frames go on at a leisurely pace.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(kHintWaitSeconds);
+  while (hint->IsHintPending() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    host_.advanceFrames(1);
+  }
+  if (hint->IsHintPending()) return "the hint did not come";
+  // The arrow's pulse starts once the entity's arrows are up.
+  host_.advanceFrames(2);
   return std::nullopt;
 }
 

@@ -23,6 +23,10 @@ class DialogPresser {
   std::optional<std::string> press(const std::string& buttonName, double maxSeconds);
 
  private:
+  // Real seconds a hint may take before the press counts as failed.
+  static constexpr int kHintWaitSeconds = 600;
+  std::optional<std::string> pressHint(double maxSeconds);
+
   engine::HeadlessHost& host_;
   GameController& controller_;
 };

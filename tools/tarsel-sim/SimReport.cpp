@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/Scripts/GameController/Ui/GameUiHelper.h"
+#include "game/Scripts/GameController/Ui/GameUiHintController.h"
+#include "game/Scripts/GameController/Ui/GameUiPanels.h"
 #include "game/profile/LevelStats.h"
 #include "game/profile/PlayerController.h"
 #include "tools/tarsel-sim/DialogPresser.h"
@@ -256,6 +258,19 @@ nlohmann::ordered_json buildSimReport(const GameController& controller, double s
                                   : nlohmann::ordered_json();
   }
   const GameUiHelper* hud = shared ? shared->gameUiHelper : nullptr;
+  // The solver's hint, once one was asked for: its move, or why none came.
+  const GameUiHintController* hint =
+      hud && hud->gameUiPanels ? hud->gameUiPanels->gameUiHintController.get() : nullptr;
+  if (hint && (!hint->lastHintMove.empty() || !hint->lastHintProblem.empty())) {
+    report["hint"] =
+        hint->lastHintMove.empty()
+            ? nlohmann::ordered_json{{"move", nullptr}, {"problem", hint->lastHintProblem}}
+            : nlohmann::ordered_json{{"move", hint->lastHintMove}};
+  } else {
+    report["hint"] = nullptr;
+  }
+  if (PlayerController* profile = controller.playerController)
+    report["hints"] = profile->GetInventory().hints;
   report["leftForScene"] = hud && !hud->requestedScene.empty()
                                ? nlohmann::ordered_json(hud->requestedScene)
                                : nlohmann::ordered_json();

@@ -1,5 +1,6 @@
 #include "game/Scripts/Entity/DirectionController.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -150,6 +151,10 @@ void DirectionController::Move(engine::Vec3 direction, bool decreaseMove) {
   }
   currentState = STATE_MOVING;
   shared->IncreaseAnimationCount();
+  // The arrows follow the board's axes: right is +x, forward +z.
+  const bool alongX = std::abs(direction.x) > std::abs(direction.z);
+  shared->RecordMove(target->position(),
+                     alongX ? (direction.x > 0 ? "+x" : "-x") : (direction.z > 0 ? "+z" : "-z"));
   const uint64_t action = ++action_;
   std::weak_ptr<char> alive = alive_;
   tweens

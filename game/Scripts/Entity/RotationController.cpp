@@ -99,6 +99,7 @@ void RotationController::Rotate(float y) {
   }
   currentState = STATE_ROTATING;
   shared->IncreaseAnimationCount();
+  shared->RecordMove(target->position(), y > 0 ? "cw" : "ccw");
   const float heading = target->localEulerAngles().y;
   const uint64_t action = ++action_;
   RotationReceiver* receiver = rotationReceiver;

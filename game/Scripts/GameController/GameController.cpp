@@ -351,6 +351,7 @@ void GameController::ReloadMap(int level) {
   sharedData->ResetSelections();
   sharedData->ClearLights();
   sharedData->entityList.clear();
+  sharedData->playedMoves.clear();
   sharedData->ClearResourceInfos();
   sharedData->mapLensControllers.clear();
   sharedData->mapIceControllers.clear();

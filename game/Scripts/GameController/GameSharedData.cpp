@@ -1,5 +1,7 @@
 #include "game/Scripts/GameController/GameSharedData.h"
 
+#include <cmath>
+
 #include "game/collectibles/ResourceIndicator.h"
 
 #include <algorithm>
@@ -291,6 +293,11 @@ engine::Node* GameSharedData::GetResourceIndicatorNode(int id) const {
 int32_t GameSharedData::GetLevelIndex() const {
   const GameLevel* level = gameController ? gameController->gameLevel.get() : nullptr;
   return level ? level->GetLevelIndex() : -1;
+}
+
+void GameSharedData::RecordMove(engine::Vec3 cell, const std::string& action) {
+  playedMoves.push_back(std::to_string(std::lround(cell.x)) + "," +
+                        std::to_string(std::lround(cell.z)) + ":" + action);
 }
 
 int32_t GameSharedData::GetCollectedStarCount() const {

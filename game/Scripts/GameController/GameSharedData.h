@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vec3.h"
 #include "game/Scripts/GameController/FrameListenerList.h"
 #include "game/profile/PlayerSettings.h"
 
@@ -211,6 +212,11 @@ class GameSharedData {
   int32_t bonusMovesLeft = 0;
   // Set by the host while the device's back key (Escape) is down.
   bool backKeyHeld = false;
+  // The turns and pushes started since the board was built, in the headless
+  // player's notation ("x,z:cw", "x,z:+x"): how the solver's hint finds the
+  // board as it stands.
+  std::vector<std::string> playedMoves;
+  void RecordMove(engine::Vec3 cell, const std::string& action);
 
  private:
   GameSharedData() = default;

@@ -8,12 +8,14 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OpacityGroup.h"
 #include "game/Scripts/ExtensionMethods/TransformExtensions.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
+#include "game/Scripts/GameController/Ui/GameUiHintController.h"
 #include "game/Scripts/GameController/Ui/GameUiPanels.h"
 #include "game/Scripts/GameController/Ui/LevelFailedDialog.h"
 #include "game/Scripts/GameController/Ui/LevelSuccessDialog.h"
@@ -357,6 +359,12 @@ void GameUiHelper::LoadMenuScene() {
 }
 
 void GameUiHelper::onUpdate() {
+  if (gameUiPanels && gameUiPanels->gameUiHintController) {
+    engine::Clock* clock = sharedData && sharedData->gameController
+                               ? sharedData->gameController->scene().service<engine::Clock>()
+                               : nullptr;
+    gameUiPanels->gameUiHintController->onUpdate(clock ? clock->unscaledDeltaTime() : 0.0f);
+  }
   if (!blurPending_ || !postprocessingBlur || !postprocessingBlur->completed) return;
   blurPending_ = false;
   // The blurred board is shown darkened; without a picture the backdrop

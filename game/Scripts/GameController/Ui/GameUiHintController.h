@@ -1,12 +1,15 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/math/Color.h"
 
 namespace engine {
+class ChildProcess;
 class Node;
-}
+}  // namespace engine
 
 namespace tarsel {
 
@@ -15,12 +18,36 @@ class GameSharedData;
 // The hint button: while it is held down, every light source and every
 // water source shows on its board which resource it carries. Free, and as
 // often as the player likes.
+//
+// A tap (released within TAP_SECONDS) also asks the exact solver, run as a
+// program of its own beside the game, for the next move of an optimal
+// solution from the board as it stands (the level and the moves played so
+// far). When it answers, the entity is selected and the arrow of that move
+// pulses; that spends one of the profile's hints. With none left the tap
+// opens the market instead.
 class GameUiHintController {
  public:
   static constexpr std::string_view BTN_HINT = "BtnHint";
+  static constexpr float TAP_SECONDS = 0.4f;
+  static constexpr float ARROW_PULSE_SCALE = 1.6f;
+  static constexpr float DURATION_ARROW_PULSE = 0.3f;
+  // The solver program, beside the game's own.
+  static constexpr std::string_view SOLVER_PROGRAM = "tarsel-solve";
 
   // Finds "BtnHint" under the bottom bar and listens to its presses.
   GameUiHintController(GameSharedData* sharedData, engine::Node* tGuiBottom);
+  ~GameUiHintController();
+  GameUiHintController(const GameUiHintController&) = delete;
+  GameUiHintController& operator=(const GameUiHintController&) = delete;
+
+  // Every frame, from the HUD: times a press and hears the solver's answer.
+  void onUpdate(float deltaTime);
+  // Asks for the next optimal move; with no hint left, opens the market.
+  void RequestOptimalHint();
+  bool IsHintPending() const;
+  // The last optimal hint: its move ("x,z:cw"), or why there was none.
+  std::string lastHintMove;
+  std::string lastHintProblem;
 
   void OnTouchDown();
   void OnTouchUp();
@@ -38,10 +65,24 @@ class GameUiHintController {
  private:
   // The button sinks and lights up while held, so the press shows.
   void ShowPressed(bool pressed);
+  void FinishOptimalHint();
+  void ShowMove(const std::string& move);
+  void PulseArrow();
+  void ForgetLevelFile();
 
   bool showing_ = false;
   bool pressed_ = false;
   engine::Color releasedColor_ = engine::Color::white();
+  // Held since the last touch down, and for how long (seconds): a short
+  // press is a tap.
+  bool held_ = false;
+  float heldSeconds_ = 0;
+  std::unique_ptr<engine::ChildProcess> solver_;
+  std::string levelFile_;
+  // Moves played when the question was asked: an answer to another board
+  // is dropped.
+  size_t askedAtMove_ = 0;
+  std::string arrowToPulse_;
 };
 
 }  // namespace tarsel
