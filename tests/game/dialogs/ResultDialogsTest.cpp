@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/PlatformServices.h"
@@ -99,6 +102,37 @@ TEST_F(ResultDialogsTest, ExtraMovesCostFourCoinsAndWithFewerOpenTheMarket) {
   }
 }
 
+TEST_F(ResultDialogsTest, FailureDialogStacksItsRowsWithoutAnEmptyGap) {
+  Play(2);
+  LoseOutOfMoves();
+  host.advanceSeconds(3);
+  // Top and bottom of a shown object on screen, in pixels.
+  auto span = [&](const char* name) {
+    engine::Node* node = controller->canvas->findDescendant(name);
+    EXPECT_TRUE(node && node->activeInHierarchy()) << name;
+    auto corners = node ? host.runtime().ui().screenCorners(*node) : std::nullopt;
+    EXPECT_TRUE(corners) << name;
+    std::pair<float, float> ys{1e9f, -1e9f};
+    if (corners)
+      for (const auto& c : *corners)
+        ys = {std::min(ys.first, c.y), std::max(ys.second, c.y)};
+    return ys;
+  };
+  const auto reason = span("TxtLevelFailedReason");
+  const auto extra = span("BtnExtraMoves");
+  const auto retry = span("BtnTryAgain");
+  const auto panel = span("Panel");
+  // The rows run reason, extra moves, try again, whichever way the screen's y points.
+  const bool down = reason.first < extra.first;
+  const float above = down ? extra.first - reason.second : reason.first - extra.second;
+  const float below = down ? retry.first - extra.second : extra.first - retry.second;
+  EXPECT_GT(above, 0.0f) << "the reason and the extra-moves button overlap";
+  EXPECT_GT(below, 0.0f) << "the extra-moves button and try again overlap";
+  EXPECT_LE(below, 1.5f * above) << "an empty band between the extra-moves button and try again";
+  EXPECT_LE(panel.first, std::min(reason.first, retry.first));
+  EXPECT_GE(panel.second, std::max(reason.second, retry.second)) << "every row inside the panel";
+}
+
 TEST_F(ResultDialogsTest, SuccessCountsSevenOfTenFruitThenTwoStarsOneASecond) {
   Play(2);
   shared().fruitsTotal = 10;
@@ -106,6 +140,9 @@ TEST_F(ResultDialogsTest, SuccessCountsSevenOfTenFruitThenTwoStarsOneASecond) {
   hud().OnClickSuccess(10, 7, 3, 2);
   LevelSuccessDialog& dialog = *hud().levelSuccessDialog;
   EXPECT_EQ(dialog.txFruitCountMax->text, "/10");
+  for (const engine::Text* count : {dialog.txFruitCount, dialog.txFruitCountMax})
+    EXPECT_EQ(count->color, engine::Color::white())
+        << count->text << " must read on the dark panel";
   EXPECT_EQ(profile().GetCurrentLevelIndex(), index + 1) << "the result is stored on showing";
   auto stats = profile().GetLevelStats(index);
   ASSERT_TRUE(stats);

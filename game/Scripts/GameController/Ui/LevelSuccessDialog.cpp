@@ -30,7 +30,8 @@
 namespace tarsel {
 namespace {
 
-constexpr engine::Color kFruitTextGrey{144 / 255.0f, 144 / 255.0f, 144 / 255.0f, 1.0f};
+// White like the HUD counts: grey on the dark panel was hard to read.
+constexpr engine::Color kFruitText = engine::Color::white();
 
 engine::TweenAnimation* firstTween(engine::Node* node) {
   return node ? node->getComponent<engine::TweenAnimation>() : nullptr;
@@ -86,7 +87,7 @@ LevelSuccessDialog::LevelSuccessDialog(engine::Node* dialog, const GameLevel* le
 
   d->setActive(false);
   for (engine::Text* text : {txFruitCount, txFruitCountMax})
-    if (text) text->color = kFruitTextGrey;
+    if (text) text->color = kFruitText;
   if (sharedData) sharedData->AddFrameListener(this);
 }
 
