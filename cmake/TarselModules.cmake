@@ -77,5 +77,7 @@ function(tarsel_test_dir target dir)
   if(ARG_LOCK)
     list(APPEND props RESOURCE_LOCK ${ARG_LOCK})
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  # Parameters go unprinted in test names: a struct prints as its raw bytes,
+  # pointers and padding included, which differ from run to run.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ${props})
 endfunction()
