@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -543,51 +544,57 @@ void GlRenderer::render(Scene& scene, const Camera* camera, const UiDrawList* ui
     ++g.triangles;
   }
 
+  std::function<void(bool)> drawMeshes;
   if (usable && camera) {
     const Vec3 toSun = -env.sunDirection.normalized();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.shadowMap);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    for (size_t i = 0; i < queue_.batches().size(); ++i) {
-      const MeshBatch& b = queue_.batches()[i];
-      Program& p = g.mesh[static_cast<int>(b.shader)];
-      glUseProgram(p.id);
-      // Few programs, so setting the frame's uniforms per batch costs little.
-      p.set("uViewProj", viewProj);
-      p.set("uLightViewProj", lightViewProj);
-      p.set("uTime", queue_.time());
-      p.set("uCameraPos", cameraPos);
-      p.set("uToSun", toSun);
-      p.set("uSunColor", linear(env.sunColor) * env.sunIntensity);
-      p.set("uAmbient", linear(env.ambient));
-      p.set("uSkyTop", linear(env.skyTop));
-      p.set("uSkyBottom", linear(env.skyBottom));
-      p.set("uFogColor", linear(env.fogColor));
-      p.set("uFog", env.fogStart, env.fogEnd);
-      p.set("uShadowStrength", env.shadowStrength);
-      p.set("uShadowsOn", shadows ? 1.0f : 0.0f);
-      const float texel = 1.0f / static_cast<float>(std::max(1, g.shadowSize));
-      p.set("uShadowTexel", texel, texel);
-      glUniform1i(p.at("uShadowMap"), 0);
-      switch (b.blend) {
-        case BlendMode::Opaque:
-          glDisable(GL_BLEND);
-          glDepthMask(GL_TRUE);
-          break;
-        case BlendMode::Alpha:
-          glEnable(GL_BLEND);
-          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-          glDepthMask(GL_FALSE);
-          break;
-        case BlendMode::Additive:
-          glEnable(GL_BLEND);
-          glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-          glDepthMask(GL_FALSE);
-          break;
+    drawMeshes = [&, toSun](bool over) {
+      for (size_t i = 0; i < queue_.batches().size(); ++i) {
+        const MeshBatch& b = queue_.batches()[i];
+        if (b.overInterface != over) continue;
+        Program& p = g.mesh[static_cast<int>(b.shader)];
+        glUseProgram(p.id);
+        // Few programs, so setting the frame's uniforms per batch costs little.
+        p.set("uViewProj", viewProj);
+        p.set("uLightViewProj", lightViewProj);
+        p.set("uTime", queue_.time());
+        p.set("uCameraPos", cameraPos);
+        p.set("uToSun", toSun);
+        p.set("uSunColor", linear(env.sunColor) * env.sunIntensity);
+        p.set("uAmbient", linear(env.ambient));
+        p.set("uSkyTop", linear(env.skyTop));
+        p.set("uSkyBottom", linear(env.skyBottom));
+        p.set("uFogColor", linear(env.fogColor));
+        p.set("uFog", env.fogStart, env.fogEnd);
+        p.set("uShadowStrength", env.shadowStrength);
+        p.set("uShadowsOn", shadows ? 1.0f : 0.0f);
+        const float texel = 1.0f / static_cast<float>(std::max(1, g.shadowSize));
+        p.set("uShadowTexel", texel, texel);
+        glUniform1i(p.at("uShadowMap"), 0);
+        switch (b.blend) {
+          case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+          case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            break;
+          case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+        }
+        g.drawInstanced(*b.mesh, firsts[i], b.instances.size());
       }
-      g.drawInstanced(*b.mesh, firsts[i], b.instances.size());
-    }
+    };
+    drawMeshes(false);
 
     // Lines and particles: no culling, depth tested, never written.
     glDisable(GL_CULL_FACE);
@@ -667,6 +674,19 @@ void GlRenderer::render(Scene& scene, const Camera* camera, const UiDrawList* ui
         it = g.uiTextures.erase(it);
       }
     }
+  }
+
+  // Things flying into the interface go over it, on a depth buffer of their own.
+  const bool anyOver = std::any_of(queue_.batches().begin(), queue_.batches().end(),
+                                   [](const MeshBatch& b) { return b.overInterface; });
+  if (drawMeshes && anyOver) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.shadowMap);
+    drawMeshes(true);
   }
 
   // Resolve into the kept frame, then show it.

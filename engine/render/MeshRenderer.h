@@ -25,6 +25,8 @@ class MeshRenderer : public Component {
   bool castShadows = true;
   bool receiveShadows = true;
   bool visible = true;
+  // Drawn after the interface, over it (things flying into a HUD counter).
+  bool overInterface = false;
 };
 
 }  // namespace engine

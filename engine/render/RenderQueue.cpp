@@ -202,20 +202,22 @@ void RenderQueue::addMesh(Node& node, const MeshRenderer& renderer, MeshLibrary&
     blend = BlendMode::Alpha;
   }
 
-  auto batchFor = [](std::vector<MeshBatch>& list, const MeshData* m, ShaderKind k,
-                     BlendMode b) -> MeshBatch& {
+  auto batchFor = [](std::vector<MeshBatch>& list, const MeshData* m, ShaderKind k, BlendMode b,
+                     bool over) -> MeshBatch& {
     for (MeshBatch& batch : list) {
-      if (batch.mesh == m && batch.shader == k && batch.blend == b) return batch;
+      if (batch.mesh == m && batch.shader == k && batch.blend == b && batch.overInterface == over)
+        return batch;
     }
-    list.push_back({m, k, b, {}});
+    list.push_back({m, k, b, {}, over});
     return list.back();
   };
-  batchFor(batches_, mesh, kind, blend).instances.push_back(inst);
+  batchFor(batches_, mesh, kind, blend, renderer.overInterface).instances.push_back(inst);
 
   // Only shadow casters size the shadow map: a huge backdrop that merely
   // receives must not spread its texels thin.
   if (blend != BlendMode::Opaque || !renderer.castShadows || kind == ShaderKind::Water) return;
-  batchFor(shadowBatches_, mesh, ShaderKind::Lit, BlendMode::Opaque).instances.push_back(inst);
+  batchFor(shadowBatches_, mesh, ShaderKind::Lit, BlendMode::Opaque, false)
+      .instances.push_back(inst);
   // World box of the mesh's box, for the shadow map's reach.
   Vec3 centre = model.transformPoint((mesh->boundsMin + mesh->boundsMax) * 0.5f);
   Vec3 half = (mesh->boundsMax - mesh->boundsMin) * 0.5f;

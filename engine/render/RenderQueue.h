@@ -38,6 +38,7 @@ struct MeshBatch {
   ShaderKind shader = ShaderKind::Lit;
   BlendMode blend = BlendMode::Opaque;
   std::vector<InstanceData> instances;
+  bool overInterface = false;
 };
 
 // Lines and particles, built on the CPU each frame as camera-facing quads.

@@ -4,6 +4,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenAnimation.h"
@@ -78,6 +79,9 @@ void PlantFruitController::CollectFruit(float delay) {
     OnCollectionArrived();
     return;
   }
+  // On its way to the counter the fruit crosses the HUD: draw it over it.
+  for (engine::MeshRenderer* mesh : node()->getComponentsInChildren<engine::MeshRenderer>(true))
+    mesh->overInterface = true;
   const engine::Vec3 to = target ? target->position() : node()->position();
   fruitCollectionAnim1 =
       tweens->move(*node(), to, DURATION_COLLECTION).setDelay(delay).onComplete([this] {

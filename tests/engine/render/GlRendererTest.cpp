@@ -255,6 +255,38 @@ TEST_F(GlRendererTest, EveryLookLinesAndParticlesDrawWithoutGlErrors) {
   EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1 + 1 + 7 + 2);
 }
 
+TEST_F(GlRendererTest, MeshesMarkedOverTheInterfaceDrawAboveItsQuads) {
+  // A fruit flying to its counter (red) and the board behind the HUD (green),
+  // both under a blue panel that covers the screen.
+  auto* flying = scene_.createNode("Flying")->addComponent<MeshRenderer>();
+  flying->shader = ShaderKind::Unlit;
+  flying->color = Color(1, 0, 0);
+  auto* board = scene_.createNode("Board")->addComponent<MeshRenderer>();
+  board->shader = ShaderKind::Unlit;
+  board->color = Color(0, 1, 0);
+  board->node()->setPosition({0, 0, -1});
+  UiDrawList ui;
+  UiQuad panel;
+  panel.corners = {Vec2{0, 0}, Vec2{kWidth, 0}, Vec2{kWidth, kHeight}, Vec2{0, kHeight}};
+  panel.color = Color(0, 0, 1);
+  ui.quads = {panel};
+  const std::array<int, 3> red{255, 0, 0}, blue{0, 0, 255};
+  for (bool over : {false, true}) {
+    SCOPED_TRACE(over ? "over the interface" : "in the scene");
+    flying->overInterface = over;
+    renderer_->render(scene_, camera_, &ui);
+    CapturedImage img;
+    ASSERT_TRUE(renderer_->capture(img));
+    EXPECT_EQ(pixel(img, kWidth / 2, kHeight / 2), over ? red : blue);
+    EXPECT_EQ(pixel(img, 2, 2), blue);
+    int green = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        green += pixel(img, x, y)[1] > 128;
+    EXPECT_EQ(green, 0) << "the rest of the scene stays under the panel";
+  }
+}
+
 TEST_F(GlRendererTest, InterfaceQuadsDrawOverTheSceneWithTheirTextures) {
   UiTexture tex;
   tex.id = 3;

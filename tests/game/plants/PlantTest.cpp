@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/MeshRenderer.h"
 #include "game/collectibles/BaseLiquidController.h"
 #include "game/collectibles/LiquidFlowHelper.h"
 #include "game/collectibles/PlantFruitController.h"
@@ -140,6 +141,15 @@ TEST_F(Plants, EachGatheringTakesEveryFruitOutSoFar) {
       4));
   EXPECT_EQ(collecting(), 4);
   EXPECT_EQ(shared().fruitControllers.size(), 1u);
+  // Fruit on their way to the counter draw over the HUD; the one still waiting does not.
+  for (PlantController* plant : shared().plantControllers)
+    for (const auto& [id, fruit] : plant->plantFruitGenerator->fruitControllerMap) {
+      const bool flying = fruit->currentState == PlantFruitController::STATE_COLLECTION;
+      auto meshes = fruit->node()->getComponentsInChildren<engine::MeshRenderer>(true);
+      ASSERT_FALSE(meshes.empty());
+      for (const engine::MeshRenderer* mesh : meshes)
+        EXPECT_EQ(mesh->overInterface, flying) << "fruit " << id;
+    }
   ASSERT_TRUE(RunUntil(
       [&] {
         return Plant(1).plantFruitGenerator->currentState == PlantFruitGenerator::STATE_FINISHED;
