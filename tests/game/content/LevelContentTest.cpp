@@ -21,7 +21,7 @@ namespace {
 
 using Type = EntityTypeEnum;
 
-constexpr int kShippedLevels = 20;
+constexpr int kShippedLevels = 24;
 
 // Cell steps of the eight headings: heading k is k x 45 degrees, +z turning
 // towards +x.
@@ -346,7 +346,9 @@ TEST_F(LevelContentTest, WrittenSolutionsWinEveryLevelAndPickEveryStar) {
     auto l = level(n);
     ASSERT_NE(l, nullptr);
     const int slack = l->moveCount - static_cast<int>(moves.size());
-    EXPECT_TRUE(slack == 1 || slack == 2) << "budget " << l->moveCount << " for " << moves.size();
+    // The written route takes every star; the budget is the shortest win plus
+    // two, so a star route may use the whole of it but never more.
+    EXPECT_TRUE(slack >= 0 && slack <= 2) << "budget " << l->moveCount << " for " << moves.size();
     PaperBoard board(*l);
     board.settle();
     const bool model = board.simulatesEverything();

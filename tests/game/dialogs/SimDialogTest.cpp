@@ -70,13 +70,13 @@ TEST(SimDialogTest, NextAfterTheLastShippedLevelSaysAllAreDoneAndTheProfileStays
       ::testing::TempDir() + "tarsel-last-level-profile-" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   const std::string lastLevel =
-      "--data-dir '" + dir + "' --level 20 --moves \"2,4:-z 0,4:cw 0,4:cw\" --then BtnNextLevel";
+      "--data-dir '" + dir + "' --level 24 --moves \"0,0:ccw 0,0:ccw 4,4:ccw\" --then BtnNextLevel";
   {
     auto [status, report] = sim(lastLevel);
     ASSERT_EQ(status, 0) << report.dump();
     EXPECT_EQ(report["openDialog"], "MessageDialog") << "the finished-all-levels message";
     // Stored, so the next start plays the last level's board, not an empty one.
-    EXPECT_EQ(report["profileLevel"], 20) << "the profile stays on a level that has a board";
+    EXPECT_EQ(report["profileLevel"], 24) << "the profile stays on a level that has a board";
     EXPECT_EQ(report["levelResult"]["star"], 3);
   }
   {
@@ -84,7 +84,7 @@ TEST(SimDialogTest, NextAfterTheLastShippedLevelSaysAllAreDoneAndTheProfileStays
     auto [status, report] = sim(lastLevel + " --then BtnPositive");
     ASSERT_EQ(status, 0) << report.dump();
     EXPECT_EQ(report["leftForScene"], "ScMain");
-    EXPECT_EQ(report["profileLevel"], 20);
+    EXPECT_EQ(report["profileLevel"], 24);
   }
   std::filesystem::remove_all(dir);
 }
