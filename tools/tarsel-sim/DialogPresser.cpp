@@ -22,27 +22,10 @@
 #include "game/Scripts/GameController/Ui/GameUiPanels.h"
 #include "game/Scripts/GameController/Ui/LevelSuccessDialog.h"
 #include "game/Scripts/Utils/VantorUtils.h"
+#include "tools/tarsel-sim/ShownWidgets.h"
 
 namespace tarsel {
 namespace {
-
-// The front-most (last drawn) shown button of that name.
-engine::Button* findShownButton(engine::Node* node, const std::string& name) {
-  if (!node || !node->activeInHierarchy()) return nullptr;
-  engine::Button* found = nullptr;
-  if (node->name() == name) found = node->getComponent<engine::Button>();
-  for (engine::Node* child : node->children())
-    if (engine::Button* b = findShownButton(child, name)) found = b;
-  return found;
-}
-
-// The opacity the widget is drawn with: every group above it multiplies in.
-float shownAlpha(const engine::Node* node) {
-  float alpha = 1;
-  for (; node; node = node->parent())
-    if (const auto* group = node->getComponent<engine::OpacityGroup>()) alpha *= group->alpha;
-  return alpha;
-}
 
 bool countingUp(const GameUiHelper* hud) {
   return hud && hud->currentMenu == GameUiHelper::MENU_SUCCESS && hud->levelSuccessDialog &&

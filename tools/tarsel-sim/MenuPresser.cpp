@@ -19,25 +19,10 @@
 #include "game/Scripts/Menu/MenuUiHelper.h"
 #include "game/Scripts/Menu/RoadMapMenuUiHelper.h"
 #include "game/profile/PlayerController.h"
+#include "tools/tarsel-sim/ShownWidgets.h"
 
 namespace tarsel {
 namespace {
-
-engine::Button* findShownButton(engine::Node* node, const std::string& name) {
-  if (!node || !node->activeInHierarchy()) return nullptr;
-  engine::Button* found = nullptr;
-  if (node->name() == name) found = node->getComponent<engine::Button>();
-  for (engine::Node* child : node->children())
-    if (engine::Button* b = findShownButton(child, name)) found = b;
-  return found;
-}
-
-float shownAlpha(const engine::Node* node) {
-  float alpha = 1;
-  for (; node; node = node->parent())
-    if (const auto* group = node->getComponent<engine::OpacityGroup>()) alpha *= group->alpha;
-  return alpha;
-}
 
 bool isMarkerName(const std::string& name) {
   return name.rfind("Level", 0) == 0 && name.size() > 5 &&
