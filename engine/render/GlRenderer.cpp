@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
-#include <functional>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -452,13 +451,28 @@ void GlRenderer::resize(int width, int height) {
   height_ = std::max(1, height);
 }
 
+// What the passes of one frame share.
+struct GlRenderer::Frame {
+  Frame(const EnvironmentSettings& env, const Camera* camera) : env(env), camera(camera) {}
+
+  const EnvironmentSettings& env;
+  const Camera* camera;
+  Mat4 viewProj;
+  Mat4 lightViewProj;
+  Vec3 cameraPos{};
+  bool shadows = false;
+  // Where each batch's instances start in the frame's one instance upload:
+  // the batches, then the shadow casters.
+  std::vector<size_t> firsts;
+};
+
 void GlRenderer::render(Scene& scene, const Camera* camera, const UiDrawList* ui) {
   const auto start = std::chrono::steady_clock::now();
   Gl& g = *gl_;
   g.drawCalls = 0;
   g.triangles = 0;
   queue_.build(scene, camera, meshes_);
-  const EnvironmentSettings& env = queue_.environment();
+  Frame frame(queue_.environment(), camera);
 
   if (!g.ensureTargets(width_, height_, options_.msaaSamples)) {
     if (error_.empty()) {
@@ -467,229 +481,252 @@ void GlRenderer::render(Scene& scene, const Camera* camera, const UiDrawList* ui
     }
   }
   const bool usable = error_.empty();
-  const GLuint sceneFbo = g.msaaFbo ? g.msaaFbo : g.frameFbo;
   glFrontFace(GL_CW);  // view space is left-handed: outward faces wind clockwise on screen
   glCullFace(GL_BACK);
 
-  // Sun shadow map.
-  Mat4 lightViewProj;
-  const bool shadows = usable && camera && env.shadowStrength > 0 &&
-                       !queue_.shadowBatches().empty() && queue_.hasBounds();
-  if (shadows) lightViewProj = sunMatrix(env.sunDirection, queue_.boundsMin(), queue_.boundsMax());
-
-  // One upload for every instance of the frame: batches, then shadow casters.
-  std::vector<size_t> firsts;
-  std::vector<InstanceData> all;
-  for (const auto* list : {&queue_.batches(), &queue_.shadowBatches()}) {
-    for (const MeshBatch& b : *list) {
-      firsts.push_back(all.size());
-      all.insert(all.end(), b.instances.begin(), b.instances.end());
-    }
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(InstanceData)),
-               all.empty() ? nullptr : all.data(), GL_STREAM_DRAW);
-
+  frame.shadows = usable && camera && frame.env.shadowStrength > 0 &&
+                  !queue_.shadowBatches().empty() && queue_.hasBounds();
+  if (frame.shadows)
+    frame.lightViewProj = sunMatrix(frame.env.sunDirection, queue_.boundsMin(), queue_.boundsMax());
+  uploadInstances(frame);
   // Made even when nothing casts: WebGL refuses to draw with a shadow
   // sampler that has no comparing depth texture bound.
   g.ensureShadowMap(std::clamp(options_.shadowMapSize, 256, 4096));
-  if (shadows) {
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-    glViewport(0, 0, g.shadowSize, g.shadowSize);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(g.shadow.id);
-    g.shadow.set("uLightViewProj", lightViewProj);
-    const size_t offset = queue_.batches().size();
-    for (size_t i = 0; i < queue_.shadowBatches().size(); ++i) {
-      const MeshBatch& b = queue_.shadowBatches()[i];
-      g.drawInstanced(*b.mesh, firsts[offset + i], b.instances.size());
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
+  if (frame.shadows) drawShadowPass(frame);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  clearSceneTarget(frame);
+  if (camera) {
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    frame.viewProj = projectionOf(*camera, aspect) * camera->viewMatrix();
+    frame.cameraPos = camera->node() ? camera->node()->position() : Vec3{};
+  }
+  if (usable) drawSkyPass(frame);
+  const bool meshes = usable && camera;
+  if (meshes) {
+    drawMeshPass(frame, false);
+    drawEffectsPass(frame);
+  }
+  if (usable && ui && !ui->quads.empty()) drawInterfacePass(*ui);
+  if (meshes) drawOverInterfacePass(frame);
+  resolveAndPresent(usable);
+
+  stats_.drawCalls = g.drawCalls;
+  stats_.triangles = static_cast<int>(g.triangles);
+  stats_.cpuMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GlRenderer::uploadInstances(Frame& frame) {
+  std::vector<InstanceData> all;
+  for (const auto* list : {&queue_.batches(), &queue_.shadowBatches()}) {
+    for (const MeshBatch& b : *list) {
+      frame.firsts.push_back(all.size());
+      all.insert(all.end(), b.instances.begin(), b.instances.end());
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, gl_->instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(InstanceData)),
+               all.empty() ? nullptr : all.data(), GL_STREAM_DRAW);
+}
+
+// The sun's depth map, drawn from its side over the scene's bounds.
+void GlRenderer::drawShadowPass(const Frame& frame) {
+  Gl& g = *gl_;
+  glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+  glViewport(0, 0, g.shadowSize, g.shadowSize);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(g.shadow.id);
+  g.shadow.set("uLightViewProj", frame.lightViewProj);
+  const size_t offset = queue_.batches().size();
+  for (size_t i = 0; i < queue_.shadowBatches().size(); ++i) {
+    const MeshBatch& b = queue_.shadowBatches()[i];
+    g.drawInstanced(*b.mesh, frame.firsts[offset + i], b.instances.size());
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::clearSceneTarget(const Frame& frame) {
+  Gl& g = *gl_;
+  glBindFramebuffer(GL_FRAMEBUFFER, g.msaaFbo ? g.msaaFbo : g.frameFbo);
   glViewport(0, 0, width_, height_);
   glDepthMask(GL_TRUE);
-  glClearColor(env.skyBottom.r, env.skyBottom.g, env.skyBottom.b, 1);
+  glClearColor(frame.env.skyBottom.r, frame.env.skyBottom.g, frame.env.skyBottom.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
-  const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
-  Mat4 viewProj;
-  Vec3 cameraPos{};
-  if (camera) {
-    viewProj = projectionOf(*camera, aspect) * camera->viewMatrix();
-    cameraPos = camera->node() ? camera->node()->position() : Vec3{};
-  }
+// One full-screen triangle behind everything.
+void GlRenderer::drawSkyPass(const Frame& frame) {
+  Gl& g = *gl_;
+  const EnvironmentSettings& env = frame.env;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(g.sky.id);
+  g.sky.set("uInvViewProj", frame.viewProj.inverse());
+  g.sky.set("uHasCamera", frame.camera ? 1.0f : 0.0f);
+  g.sky.set("uSkyTop", Vec3{env.skyTop.r, env.skyTop.g, env.skyTop.b});
+  g.sky.set("uSkyBottom", Vec3{env.skyBottom.r, env.skyBottom.g, env.skyBottom.b});
+  glBindVertexArray(g.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++g.drawCalls;
+  ++g.triangles;
+}
 
-  if (usable) {
-    // Sky.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(g.sky.id);
-    g.sky.set("uInvViewProj", viewProj.inverse());
-    g.sky.set("uHasCamera", camera ? 1.0f : 0.0f);
-    g.sky.set("uSkyTop", Vec3{env.skyTop.r, env.skyTop.g, env.skyTop.b});
-    g.sky.set("uSkyBottom", Vec3{env.skyBottom.r, env.skyBottom.g, env.skyBottom.b});
-    glBindVertexArray(g.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++g.drawCalls;
-    ++g.triangles;
-  }
-
-  std::function<void(bool)> drawMeshes;
-  if (usable && camera) {
-    const Vec3 toSun = -env.sunDirection.normalized();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, g.shadowMap);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    drawMeshes = [&, toSun](bool over) {
-      for (size_t i = 0; i < queue_.batches().size(); ++i) {
-        const MeshBatch& b = queue_.batches()[i];
-        if (b.overInterface != over) continue;
-        Program& p = g.mesh[static_cast<int>(b.shader)];
-        glUseProgram(p.id);
-        // Few programs, so setting the frame's uniforms per batch costs little.
-        p.set("uViewProj", viewProj);
-        p.set("uLightViewProj", lightViewProj);
-        p.set("uTime", queue_.time());
-        p.set("uCameraPos", cameraPos);
-        p.set("uToSun", toSun);
-        p.set("uSunColor", linear(env.sunColor) * env.sunIntensity);
-        p.set("uAmbient", linear(env.ambient));
-        p.set("uSkyTop", linear(env.skyTop));
-        p.set("uSkyBottom", linear(env.skyBottom));
-        p.set("uFogColor", linear(env.fogColor));
-        p.set("uFog", env.fogStart, env.fogEnd);
-        p.set("uShadowStrength", env.shadowStrength);
-        p.set("uShadowsOn", shadows ? 1.0f : 0.0f);
-        const float texel = 1.0f / static_cast<float>(std::max(1, g.shadowSize));
-        p.set("uShadowTexel", texel, texel);
-        glUniform1i(p.at("uShadowMap"), 0);
-        switch (b.blend) {
-          case BlendMode::Opaque:
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-            break;
-          case BlendMode::Alpha:
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            break;
-          case BlendMode::Additive:
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-            glDepthMask(GL_FALSE);
-            break;
-        }
-        g.drawInstanced(*b.mesh, firsts[i], b.instances.size());
-      }
-    };
-    drawMeshes(false);
-
-    // Lines and particles: no culling, depth tested, never written.
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glUseProgram(g.fx.id);
-    g.fx.set("uViewProj", viewProj);
-    glBindVertexArray(g.fxVao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.fxBuffer);
-    struct FxGroup {
-      const std::vector<FxVertex>* vertices;
-      bool additive;
-    };
-    for (const FxGroup& group :
-         {FxGroup{&queue_.solidLines(), false}, FxGroup{&queue_.particles(), false},
-          FxGroup{&queue_.glowLines(), true}}) {
-      if (group.vertices->empty()) continue;
-      if (group.additive) {
-        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-      } else {
+// The batches under the interface (`overInterface` false) or over it.
+void GlRenderer::drawMeshPass(const Frame& frame, bool overInterface) {
+  Gl& g = *gl_;
+  const EnvironmentSettings& env = frame.env;
+  const Vec3 toSun = -env.sunDirection.normalized();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, g.shadowMap);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  for (size_t i = 0; i < queue_.batches().size(); ++i) {
+    const MeshBatch& b = queue_.batches()[i];
+    if (b.overInterface != overInterface) continue;
+    Program& p = g.mesh[static_cast<int>(b.shader)];
+    glUseProgram(p.id);
+    // Few programs, so setting the frame's uniforms per batch costs little.
+    p.set("uViewProj", frame.viewProj);
+    p.set("uLightViewProj", frame.lightViewProj);
+    p.set("uTime", queue_.time());
+    p.set("uCameraPos", frame.cameraPos);
+    p.set("uToSun", toSun);
+    p.set("uSunColor", linear(env.sunColor) * env.sunIntensity);
+    p.set("uAmbient", linear(env.ambient));
+    p.set("uSkyTop", linear(env.skyTop));
+    p.set("uSkyBottom", linear(env.skyBottom));
+    p.set("uFogColor", linear(env.fogColor));
+    p.set("uFog", env.fogStart, env.fogEnd);
+    p.set("uShadowStrength", env.shadowStrength);
+    p.set("uShadowsOn", frame.shadows ? 1.0f : 0.0f);
+    const float texel = 1.0f / static_cast<float>(std::max(1, g.shadowSize));
+    p.set("uShadowTexel", texel, texel);
+    glUniform1i(p.at("uShadowMap"), 0);
+    switch (b.blend) {
+      case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        break;
+      case BlendMode::Alpha:
+        glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      }
-      glBufferData(GL_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(group.vertices->size() * sizeof(FxVertex)),
-                   group.vertices->data(), GL_STREAM_DRAW);
-      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(group.vertices->size()));
-      ++g.drawCalls;
-      g.triangles += static_cast<long>(group.vertices->size() / 3);
+        glDepthMask(GL_FALSE);
+        break;
+      case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
+    }
+    g.drawInstanced(*b.mesh, frame.firsts[i], b.instances.size());
+  }
+}
+
+// Lines and particles: no culling, depth tested, never written.
+void GlRenderer::drawEffectsPass(const Frame& frame) {
+  Gl& g = *gl_;
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glUseProgram(g.fx.id);
+  g.fx.set("uViewProj", frame.viewProj);
+  glBindVertexArray(g.fxVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.fxBuffer);
+  struct FxGroup {
+    const std::vector<FxVertex>* vertices;
+    bool additive;
+  };
+  for (const FxGroup& group :
+       {FxGroup{&queue_.solidLines(), false}, FxGroup{&queue_.particles(), false},
+        FxGroup{&queue_.glowLines(), true}}) {
+    if (group.vertices->empty()) continue;
+    if (group.additive) {
+      glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(group.vertices->size() * sizeof(FxVertex)),
+                 group.vertices->data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(group.vertices->size()));
+    ++g.drawCalls;
+    g.triangles += static_cast<long>(group.vertices->size() / 3);
+  }
+}
+
+// The interface, in pixels over everything; one draw per run of quads that
+// share a picture.
+void GlRenderer::drawInterfacePass(const UiDrawList& ui) {
+  Gl& g = *gl_;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(g.ui.id);
+  g.ui.set("uViewport", static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(g.ui.at("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  std::vector<float> vertices;
+  vertices.reserve(ui.quads.size() * 6 * 8);
+  for (const UiQuad& q : ui.quads) {
+    const Vec2 uv[4] = {{q.uvMin.x, q.uvMin.y},
+                        {q.uvMax.x, q.uvMin.y},
+                        {q.uvMax.x, q.uvMax.y},
+                        {q.uvMin.x, q.uvMax.y}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      const float v[8] = {q.corners[k].x, q.corners[k].y, uv[k].x,   uv[k].y,
+                          q.color.r,      q.color.g,      q.color.b, q.color.a};
+      vertices.insert(vertices.end(), v, v + 8);
     }
   }
-
-  // The interface, in pixels over everything.
-  if (usable && ui && !ui->quads.empty()) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(g.ui.id);
-    g.ui.set("uViewport", static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(g.ui.at("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    std::vector<float> vertices;
-    vertices.reserve(ui->quads.size() * 6 * 8);
-    for (const UiQuad& q : ui->quads) {
-      const Vec2 uv[4] = {{q.uvMin.x, q.uvMin.y},
-                          {q.uvMax.x, q.uvMin.y},
-                          {q.uvMax.x, q.uvMax.y},
-                          {q.uvMin.x, q.uvMax.y}};
-      for (int k : {0, 1, 2, 0, 2, 3}) {
-        const float v[8] = {q.corners[k].x, q.corners[k].y, uv[k].x,   uv[k].y,
-                            q.color.r,      q.color.g,      q.color.b, q.color.a};
-        vertices.insert(vertices.end(), v, v + 8);
-      }
-    }
-    glBindVertexArray(g.uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.uiBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                 vertices.data(), GL_STREAM_DRAW);
-    size_t run = 0;
-    for (size_t i = 1; i <= ui->quads.size(); ++i) {
-      if (i < ui->quads.size() && ui->quads[i].texture == ui->quads[run].texture) continue;
-      glBindTexture(GL_TEXTURE_2D, g.uiTexture(*ui, ui->quads[run].texture));
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run * 6), static_cast<GLsizei>((i - run) * 6));
-      ++g.drawCalls;
-      g.triangles += static_cast<long>((i - run) * 2);
-      run = i;
-    }
-    // Pictures the interface no longer lists are let go.
-    for (auto it = g.uiTextures.begin(); it != g.uiTextures.end();) {
-      const bool listed = std::any_of(ui->textures.begin(), ui->textures.end(),
-                                      [&](const UiTexture* t) { return t && t->id == it->first; });
-      if (listed) {
-        ++it;
-      } else {
-        glDeleteTextures(1, &it->second.id);
-        it = g.uiTextures.erase(it);
-      }
+  glBindVertexArray(g.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.uiBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+               vertices.data(), GL_STREAM_DRAW);
+  size_t run = 0;
+  for (size_t i = 1; i <= ui.quads.size(); ++i) {
+    if (i < ui.quads.size() && ui.quads[i].texture == ui.quads[run].texture) continue;
+    glBindTexture(GL_TEXTURE_2D, g.uiTexture(ui, ui.quads[run].texture));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run * 6), static_cast<GLsizei>((i - run) * 6));
+    ++g.drawCalls;
+    g.triangles += static_cast<long>((i - run) * 2);
+    run = i;
+  }
+  // Pictures the interface no longer lists are let go.
+  for (auto it = g.uiTextures.begin(); it != g.uiTextures.end();) {
+    const bool listed = std::any_of(ui.textures.begin(), ui.textures.end(),
+                                    [&](const UiTexture* t) { return t && t->id == it->first; });
+    if (listed) {
+      ++it;
+    } else {
+      glDeleteTextures(1, &it->second.id);
+      it = g.uiTextures.erase(it);
     }
   }
+}
 
-  // Things flying into the interface go over it, on a depth buffer of their own.
+// Things flying into the interface go over it, on a depth buffer of their own.
+void GlRenderer::drawOverInterfacePass(const Frame& frame) {
   const bool anyOver = std::any_of(queue_.batches().begin(), queue_.batches().end(),
                                    [](const MeshBatch& b) { return b.overInterface; });
-  if (drawMeshes && anyOver) {
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, g.shadowMap);
-    drawMeshes(true);
-  }
+  if (!anyOver) return;
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  drawMeshPass(frame, true);
+}
 
-  // Resolve into the kept frame, then show it.
+// Resolves into the kept frame, then shows it.
+void GlRenderer::resolveAndPresent(bool usable) {
+  Gl& g = *gl_;
   if (g.msaaFbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msaaFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.frameFbo);
@@ -701,11 +738,6 @@ void GlRenderer::render(Scene& scene, const Camera* camera, const UiDrawList* ui
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   hasFrame_ = g.frameFbo != 0;
-
-  stats_.drawCalls = g.drawCalls;
-  stats_.triangles = static_cast<int>(g.triangles);
-  stats_.cpuMilliseconds =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool GlRenderer::capture(CapturedImage& out) {

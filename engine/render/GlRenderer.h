@@ -46,6 +46,18 @@ class GlRenderer : public Renderer {
 
  private:
   struct Gl;
+  struct Frame;
+  // The passes of render(), in the order it runs them.
+  void uploadInstances(Frame& frame);
+  void drawShadowPass(const Frame& frame);
+  void clearSceneTarget(const Frame& frame);
+  void drawSkyPass(const Frame& frame);
+  void drawMeshPass(const Frame& frame, bool overInterface);
+  void drawEffectsPass(const Frame& frame);
+  void drawInterfacePass(const UiDrawList& ui);
+  void drawOverInterfacePass(const Frame& frame);
+  void resolveAndPresent(bool usable);
+
   std::unique_ptr<Gl> gl_;
   Options options_;
   std::string error_;
