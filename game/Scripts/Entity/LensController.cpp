@@ -91,7 +91,8 @@ void LensController::TintGlow() {
 
 bool LensController::IsInIce() const {
   const EntityController& c = *entityController;
-  // The record also counts until the ice behaviour exists to say so.
+  // The level record counts too: an ice layer whose template did not load
+  // leaves no ice behaviour, yet the lens stays frozen.
   return static_cast<bool>(c.iceController) || c.iceController.listener() != nullptr ||
          (c.entityInfo && c.entityInfo->hasIceLayer);
 }

@@ -71,8 +71,8 @@ void GameController::onStart() {
   // Beams must not touch one another: a straight-back reflection would cut
   // the segment that made it.
   if (auto* world = scene().service<engine::PhysicsWorld>()) XLayers::ApplyLayerCollisions(*world);
-  // Still to come here: the canvas set-up and the reminders' notification
-  // controller.
+  // The canvas draws in screen space and needs no camera here; the reminders
+  // are the window's (GameWindow), so a headless run schedules none.
   playerController = &PlayerController::GetInstance();
   SpendLife();
   // The solver's maps start empty. A level from the map editor, when its

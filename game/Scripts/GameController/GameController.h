@@ -23,7 +23,6 @@ class PlayerController;
 class MapCenterController;
 class FPSDisplay;
 class GameDevHelper;
-// Built by later work.
 class NotificationController;
 class LensAgent;
 class MirrorAgent;
@@ -118,7 +117,8 @@ class GameController : public engine::Behaviour {
   PlayerController* playerController = nullptr;
   // The level being played; null when its file is missing.
   std::unique_ptr<GameLevel> gameLevel;
-  NotificationController* notificationController = nullptr;  // reminders, not built yet
+  // Null: the window schedules the reminders (GameWindow), so headless runs send none.
+  NotificationController* notificationController = nullptr;
   // The frame-time overlay of a developer session (a component of its own
   // object); null otherwise.
   FPSDisplay* fpsDisplay = nullptr;

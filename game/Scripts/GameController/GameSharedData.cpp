@@ -51,10 +51,10 @@ GameSharedData::GameSharedData(GameController* gameController, PlayerController*
   if (gameController && gameController->gameLevel) {
     currentBiomePath = gameController->gameLevel->GetBiomePath();
   }
-  // In this order: the ambience and sound players under "AudioHolder" (to
-  // come with the sound players), the environment, (the lists and maps,
-  // already empty), the life status checker (to come), the enter/exit
-  // sequencer, then the HUD.
+  // In this order: the ambience and sound players under "AudioHolder", the
+  // environment, (the lists and maps, already empty), the enter/exit
+  // sequencer, then the HUD, whose panels bring the life status checker and
+  // the life-gain animation.
   engine::Node* audioHolder = gameController ? gameController->tAudioHolder : nullptr;
   if (audioHolder) {
     ownedAmbienceHelper_ = std::make_unique<AmbienceHelper>(
@@ -72,12 +72,10 @@ GameSharedData::GameSharedData(GameController* gameController, PlayerController*
   ownedGameUiHelper_ = std::make_unique<GameUiHelper>(
       this, gameController ? gameController->tTouchConsumingLayer : nullptr, canvas);
   gameUiHelper = ownedGameUiHelper_.get();
-  // The HUD will take the level's move budget when it builds its widgets;
-  // until it does, the budget is taken here, at its place.
-  SetMovesLeft();
+  // The HUD's InitUi has taken the level's move budget.
   ownedEasterEggHelper_ = std::make_unique<GameEasterEggHelper>(this);
   easterEggHelper = ownedEasterEggHelper_.get();
-  // The life-gain animation comes with later work; then the tutorial hand.
+  // The tutorial hand comes last: it needs the level.
   ownedLevelCompleteHelper_ = std::make_unique<GameLevelCompleteHelper>(this);
   levelCompleteHelper = ownedLevelCompleteHelper_.get();
   ownedTutorialHelper_ = std::make_unique<TutorialHelper>(
@@ -307,11 +305,11 @@ int32_t GameSharedData::GetCollectedStarCount() const {
 void GameSharedData::Reload() {
   // Every level is worth three stars: those on the board, the rest as bonus moves.
   bonusMovesLeft = starsTotal < XConst::MAX_STAR_COUNT ? XConst::MAX_STAR_COUNT - starsTotal : 0;
-  // Still to come: the HUD shows "+" and the bonus moves. Then the
-  // environment starts its light rays and the HUD resets its star slots.
-  // Then the frame listeners, each once, in this order: the HUD, the life
-  // status checker, the tutorial hand, the level-complete sequencer and the
-  // life-gain animation (those not built yet are skipped).
+  // The HUD shows "+" and the bonus moves, the environment starts its light
+  // rays and the HUD resets its star slots. Then the frame listeners, each
+  // once: the HUD, the tutorial hand and the level-complete sequencer (the
+  // HUD's panels add the life status checker and the life-gain animation
+  // themselves). A component the play state lacks is skipped.
   if (gameUiHelper) gameUiHelper->InitUi();
   if (gameEnvironmentHelper) gameEnvironmentHelper->ShowGodRay();
   if (gameUiHelper) gameUiHelper->gameUiCollectiblesHelper->Reset();

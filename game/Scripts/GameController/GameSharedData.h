@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Liveness.h"
 #include "engine/math/Vec3.h"
 #include "game/Scripts/GameController/FrameListenerList.h"
 #include "game/profile/PlayerSettings.h"
@@ -21,7 +22,7 @@ namespace tarsel {
 class GameController;
 class PlayerController;
 class EntityController;
-// In-game components built by later work; held by pointer until they exist.
+// In-game components, held by pointer: the map editor's bare play state has none.
 class GameUiHelper;
 class AmbienceHelper;
 class SfxHelper;
@@ -121,8 +122,8 @@ class GameSharedData {
   // The enter sequence has ended: play begins.
   void OnFinishEnterAnimation();
 
-  // One more star on the board. The HUD's AddStar (with its star slot) will
-  // wrap this; until the HUD exists the board builder calls it directly.
+  // One more star on the board. The HUD's AddStar (with its star slot) wraps
+  // this; the board builder calls it directly only when there is no HUD.
   void AddStar();
 
   // Registries.
@@ -150,16 +151,17 @@ class GameSharedData {
 
   // Expires when this object is deleted; entities hold it so they never
   // touch a play state that is gone.
-  std::weak_ptr<void> lifetime() const { return lifetime_; }
+  std::weak_ptr<void> lifetime() const { return lifetime_.token(); }
 
   // Fields, in the order the rest of the game knows them.
   engine::Node* canvas = nullptr;
   engine::Node* mainCamera = nullptr;
   GameController* gameController = nullptr;
   PlayerController* playerController = nullptr;
-  // The in-game components below are owned here once they exist; until then
-  // they stay null and their steps are skipped. The map editor's bare object
-  // has none of them.
+  // The in-game components below are owned here, by the HUD's panels
+  // (the life checker and the heart animation) or by the scene; a missing one
+  // stays null and its steps are skipped. The map editor's bare object has
+  // none of them.
   GameUiHelper* gameUiHelper = nullptr;                    // HUD and dialog stack
   AmbienceHelper* ambienceHelper = nullptr;                // music and ambience
   SfxHelper* sfxHelper = nullptr;                          // sound effects
@@ -172,10 +174,11 @@ class GameSharedData {
   RotationController* rotationController = nullptr;
   // The entity selected last; cleared when that entity goes away.
   engine::Selectable* previousSelection = nullptr;
-  NotificationController* notificationController = nullptr;  // owned by the controller
-  GameEasterEggHelper* easterEggHelper = nullptr;            // decorations
-  GameLevelCompleteHelper* levelCompleteHelper = nullptr;    // success sequence
-  LifeGainAnimation* lifeGainAnimation = nullptr;            // life-gain animation
+  // Null: the window schedules the reminders (GameWindow), not the play state.
+  NotificationController* notificationController = nullptr;
+  GameEasterEggHelper* easterEggHelper = nullptr;          // decorations
+  GameLevelCompleteHelper* levelCompleteHelper = nullptr;  // success sequence
+  LifeGainAnimation* lifeGainAnimation = nullptr;          // life-gain animation
   std::vector<StarController*> starControllers;
   std::vector<PlantController*> plantControllers;
   std::vector<PlantFruitController*> fruitControllers;
@@ -227,8 +230,8 @@ class GameSharedData {
   void UpdateLevelFailControl(float deltaTime);
   float FrameDeltaTime();
 
-  // Owners of the in-game components that exist so far (the fields above
-  // point into them).
+  // Owners of the in-game components made by the play state itself (the
+  // fields above point into them).
   std::unique_ptr<AmbienceHelper> ownedAmbienceHelper_;
   std::unique_ptr<SfxHelper> ownedSfxHelper_;
   std::unique_ptr<GameEnvironmentHelper> ownedGameEnvironmentHelper_;
@@ -241,7 +244,7 @@ class GameSharedData {
   // InitResourceInfos through ResourceIndicator, which also fills
   // mapResourceInfos.
   std::map<int, engine::Node*> resourceIndicatorNodes_;
-  std::shared_ptr<char> lifetime_ = std::make_shared<char>();
+  engine::Liveness lifetime_;
   bool warnedNoClock_ = false;
 };
 

@@ -119,8 +119,8 @@ void GameUiHelper::InitUi() {
       std::make_unique<LevelFailedDialog>(tLevelFailedDialog, gameLevel, sharedData, this);
   levelSuccessDialog =
       std::make_unique<LevelSuccessDialog>(tLevelSuccessDialog, gameLevel, sharedData, this);
-  // The exit confirmation, market and no-life dialogs are built here too
-  // once they exist (and registered with SetMenuPanel).
+  // The exit confirmation, market and no-life dialogs belong to the panels
+  // (GameUiPanels), which outlive a rebuild.
   menuBackstack.clear();
   // A rebuild empties the play state's listeners; the panels join again.
   if (gameUiPanels) gameUiPanels->RegisterFrameListeners();
