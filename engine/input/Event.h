@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Liveness.h"
 #include "engine/input/ListenerHandle.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ class Event {
     if (slots_.empty()) return;
     // A copy, so handlers can change the list (or delete this) meanwhile.
     std::vector<std::shared_ptr<Slot>> snapshot = slots_;
-    std::weak_ptr<char> alive = alive_;
+    const Liveness::Token alive = alive_.token();
     for (const auto& slot : snapshot) {
       if (slot->removed) continue;
       slot->handler(args...);
@@ -67,7 +68,7 @@ class Event {
   }
 
   std::vector<std::shared_ptr<Slot>> slots_;
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  Liveness alive_;
 };
 
 }  // namespace engine

@@ -371,7 +371,7 @@ void TweenManager::advance(float dt, float unscaledDt) {
     return;
   }
   advancing_ = true;
-  std::weak_ptr<char> alive = alive_;
+  const Liveness::Token alive = alive_.token();
   // Tweens added by callbacks wait for the next advance.
   const size_t count = tweens_.size();
   for (size_t i = 0; i < count; ++i) {

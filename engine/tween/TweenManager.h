@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Liveness.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
@@ -103,7 +104,7 @@ class TweenManager {
   bool advancing_ = false;
   // Expires when the manager is deleted, so an advance can tell that a
   // callback deleted it and stop touching it.
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  Liveness alive_;
 };
 
 }  // namespace engine

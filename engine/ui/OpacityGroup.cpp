@@ -12,7 +12,7 @@ void OpacityGroup::onEnable() {
 void OpacityGroup::bindFades() {
   for (TweenAnimation* anim : node()->getComponents<TweenAnimation>()) {
     if (anim->def().type != TweenAnimationType::Fade) continue;
-    std::weak_ptr<char> alive = alive_;
+    const Liveness::Token alive = alive_.token();
     anim->bindValue([this, alive] { return alive.expired() ? 0.0f : alpha; },
                     [this, alive](float a) {
                       if (!alive.expired()) alpha = a;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Liveness.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ class OpacityGroup : public Component {
 
  private:
   // Lets a bound tween tell that the group is gone.
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  Liveness alive_;
 };
 
 }  // namespace engine

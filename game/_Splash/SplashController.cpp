@@ -48,7 +48,7 @@ void SplashController::onStart() {
   // The next menu entry shows the landing page.
   GamePreferences::Get().setInt(XConst::KEY_IS_LANDING_PAGE_ACTIVE, 1);
 
-  std::weak_ptr<char> alive = alive_;
+  const engine::Liveness::Token alive = alive_.token();
   NetworkController::GetInstance().SendInitRequest(
       [this, alive](const InitResponse& response) {
         if (!alive.expired()) OnSuccess(response);
@@ -154,7 +154,7 @@ void SplashController::FadeImageAlpha(float to, float duration, bool hideAtEnd) 
     return;
   }
   tweens->kill(image);
-  std::weak_ptr<char> alive = alive_;
+  const engine::Liveness::Token alive = alive_.token();
   tweens
       ->valueFrom(
           image, [image] { return image->color.a; }, to, duration,

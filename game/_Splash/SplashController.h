@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Liveness.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "game/Scripts/Network/InitResponse.h"
@@ -79,7 +80,7 @@ class SplashController : public engine::Behaviour {
  private:
   void FadeImageAlpha(float to, float duration, bool hideAtEnd);
 
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
 };
 
 }  // namespace tarsel

@@ -77,7 +77,7 @@ void UpdateDialog::Show() {
 
 void UpdateDialog::Hide() {
   shownKind_ = KIND_NONE;
-  AnimHelper::FadeOut(cgUpdateDialog, [this, alive = std::weak_ptr<char>(alive_)] {
+  AnimHelper::FadeOut(cgUpdateDialog, [this, alive = alive_.token()] {
     if (!alive.expired() && tUpdateDialog) tUpdateDialog->setActive(false);
   });
   if (tweenAnimation) tweenAnimation->playBackwards();

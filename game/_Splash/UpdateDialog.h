@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Liveness.h"
+
 namespace engine {
 class Button;
 class Node;
@@ -64,7 +66,7 @@ class UpdateDialog {
   std::string storeUrl_;
   int shownKind_ = KIND_NONE;
   bool storeOpened_ = false;
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
 };
 
 }  // namespace tarsel

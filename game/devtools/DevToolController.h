@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Liveness.h"
 #include "engine/scene/Behaviour.h"
 #include "game/devtools/DevToolItem.h"
 #include "game/kit/UiTouchEvent.h"
@@ -51,7 +52,7 @@ class DevToolController : public engine::Behaviour, public UiTouchEventListener 
   // The listener is going away: its entries stay but report to nobody.
   void ForgetListener(const DevToolListener* listener);
   // Expires with the panel, for owners that may outlive it.
-  std::weak_ptr<void> lifetime() const { return lifetime_; }
+  std::weak_ptr<void> lifetime() const { return lifetime_.token(); }
 
   // Fields, in the order the rest of the game knows them.
   engine::Node* button = nullptr;
@@ -69,7 +70,7 @@ class DevToolController : public engine::Behaviour, public UiTouchEventListener 
   void placeRow(engine::Node* row, size_t index);
 
   bool awake_ = false;
-  std::shared_ptr<char> lifetime_ = std::make_shared<char>();
+  engine::Liveness lifetime_;
 };
 
 }  // namespace tarsel

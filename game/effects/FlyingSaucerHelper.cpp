@@ -53,7 +53,7 @@ void FlyingSaucerHelper::Trigger(EntityController* entity) {
                           ? saucer->parent()->inverseTransformPoint(entity->node()->position())
                           : entity->node()->position();
   over.y = HOVER_HEIGHT;
-  std::weak_ptr<char> alive = alive_;
+  const engine::Liveness::Token alive = alive_.token();
   tweens->localMove(*saucer, over, DURATION_FLIGHT)
       .setEase(engine::Ease::OutBack)
       .onComplete([this, alive] {
@@ -71,7 +71,7 @@ void FlyingSaucerHelper::OnArrived() {
   // The beam comes out of the saucer's belly and widens.
   tBeam->setLocalScale({0, 0, v3DefBeamScale.y});
   tBeam->setActive(true);
-  std::weak_ptr<char> alive = alive_;
+  const engine::Liveness::Token alive = alive_.token();
   tweens->scale(*tBeam, v3DefBeamScale, DURATION_BEAM_SCALE).onComplete([this, alive] {
     if (!alive.expired()) OnBeamGrown();
   });
@@ -101,7 +101,7 @@ void FlyingSaucerHelper::onFixedUpdate() {
     OnBeamShrunk();
     return;
   }
-  std::weak_ptr<char> alive = alive_;
+  const engine::Liveness::Token alive = alive_.token();
   tweens->scale(*tBeam, {0, 0, v3DefBeamScale.y}, DURATION_BEAM_SCALE).onComplete([this, alive] {
     if (!alive.expired()) OnBeamShrunk();
   });
@@ -119,7 +119,7 @@ void FlyingSaucerHelper::OnBeamShrunk() {
     busy_ = false;
     return;
   }
-  std::weak_ptr<char> alive = alive_;
+  const engine::Liveness::Token alive = alive_.token();
   tweens->localMove(*saucer, POSITION_LEAVE_TO, DURATION_FLIGHT)
       .setEase(engine::Ease::OutBack)
       .onComplete([this, alive] {

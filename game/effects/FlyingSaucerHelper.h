@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Liveness.h"
 #include "engine/math/Vec3.h"
 #include "game/Scripts/GameController/FrameListener.h"
 
@@ -68,7 +69,7 @@ class FlyingSaucerHelper : public FrameListener {
   bool busy_ = false;
   bool registered_ = false;
   int saucerId_ = 0;
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
 };
 
 }  // namespace tarsel

@@ -102,7 +102,7 @@ void MessageDialogController::onShow() {
 void MessageDialogController::onHide() {
   const int hide = ++hides_;
   negativeSet_ = false;
-  AnimHelper::FadeOut(canvasGroup, [this, hide, alive = std::weak_ptr<char>(alive_)] {
+  AnimHelper::FadeOut(canvasGroup, [this, hide, alive = alive_.token()] {
     if (alive.expired() || hide != hides_) return;
     messageDialogListener = nullptr;
     write(txNegative, negative_, "");

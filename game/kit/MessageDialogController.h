@@ -7,6 +7,8 @@
 
 #include "game/kit/BaseCanvasDialog.h"
 
+#include "engine/core/Liveness.h"
+
 namespace engine {
 class Button;
 class Node;
@@ -77,7 +79,7 @@ class MessageDialogController : public BaseCanvasDialog {
   bool negativeSet_ = false;
   // Bumped by every hide so an older fade's end does not clean up a newer message.
   int hides_ = 0;
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
 };
 
 }  // namespace tarsel

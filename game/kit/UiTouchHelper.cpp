@@ -97,7 +97,7 @@ void UiTouchHelper::addHandler(int action) {
   }
   auto* relay = node()->getComponent<engine::PointerRelay>();
   if (!relay) relay = node()->addComponent<engine::PointerRelay>();
-  std::weak_ptr<char> alive = alive_;
+  const engine::Liveness::Token alive = alive_.token();
   relay->add(kind, [this, action, alive](const engine::PointerEventData&) {
     if (alive.expired()) return;
     if (!uiInfo) uiInfo.emplace(id);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Liveness.h"
 #include "engine/scene/Behaviour.h"
 #include "game/kit/UiTouchEvent.h"
 
@@ -75,7 +76,7 @@ class UiTouchHelper : public engine::Behaviour {
   bool hasDownHandler_ = false;
   bool hasUpHandler_ = false;
   // Lets the relay's handlers tell that this helper is gone.
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
 };
 
 }  // namespace tarsel

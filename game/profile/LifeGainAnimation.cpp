@@ -80,7 +80,7 @@ void LifeGainAnimation::Launch(int index) {
   tweens->kill(icon);
   tweens->move(*icon, lifeIconTarget->position(), LifeGainSequence::DURATION_FLIGHT)
       .setEase(engine::Ease::InOutQuad)
-      .onComplete([this, index, alive = std::weak_ptr<char>(alive_)] {
+      .onComplete([this, index, alive = alive_.token()] {
         if (!alive.expired()) OnArrived(index);
       });
 }

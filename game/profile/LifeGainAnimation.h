@@ -8,6 +8,8 @@
 #include "game/Scripts/GameController/FrameListener.h"
 #include "game/profile/LifeGainSequence.h"
 
+#include "engine/core/Liveness.h"
+
 namespace engine {
 class Node;
 }
@@ -63,7 +65,7 @@ class LifeGainAnimation : public FrameListener {
   LifeGainSequence sequence_;
   int heartsArrived_ = 0;
   std::function<void(int)> onHeartArrived_;
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
 };
 
 }  // namespace tarsel

@@ -156,7 +156,7 @@ void DirectionController::Move(engine::Vec3 direction, bool decreaseMove) {
   shared->RecordMove(target->position(),
                      alongX ? (direction.x > 0 ? "+x" : "-x") : (direction.z > 0 ? "+z" : "-z"));
   const uint64_t action = ++action_;
-  std::weak_ptr<char> alive = alive_;
+  const engine::Liveness::Token alive = alive_.token();
   tweens
       ->localMove(*target, target->localPosition() + direction,
                   XConst::DURATION_ANIM_MOVE_DIRECTION)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Liveness.h"
 #include "engine/input/ListenerHandle.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
@@ -91,7 +92,7 @@ class DirectionController : public engine::Component {
   // current was reset while it ran.
   uint64_t action_ = 0;
   std::weak_ptr<void> sharedLifetime_;
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
   engine::ListenerHandle forwardHandle_, rightHandle_, leftHandle_, backwardHandle_;
 };
 

@@ -101,7 +101,7 @@ void IceController::MeltImmediately() {
     engine::Vec3 flat = iceLayerTransform->localScale();
     flat.y = 0;
     tweens->scale(*iceLayerTransform, flat, MELT_DURATION);
-    const std::weak_ptr<char> alive = alive_;
+    const engine::Liveness::Token alive = alive_.token();
     meltingAnimation = tweens->localHeight(*iceLayerTransform, MELT_HEIGHT, MELT_DURATION)
                            .onComplete([this, alive] {
                              if (!alive.expired()) OnMeltingFinished();
@@ -190,7 +190,7 @@ void IceController::Move(engine::Vec3 direction) {
   currentState = STATE_SLIDING;
   meltResistanceLeft = MELT_RESISTANCE_MAX;
   if (GameSharedData* shared = Shared()) shared->IncreaseAnimationCount();
-  const std::weak_ptr<char> alive = alive_;
+  const engine::Liveness::Token alive = alive_.token();
   tweens->localMove(entity, tempTargetPos, SLIDE_DURATION).onComplete([this, alive] {
     if (!alive.expired()) OnMovementComplete();
   });

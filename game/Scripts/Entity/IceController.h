@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Liveness.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
@@ -123,7 +124,7 @@ class IceController : public engine::Component, public FrameListener {
 
   std::weak_ptr<void> sharedLifetime_;
   // Tween completions check it, so a deleted ice is never called.
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
 };
 
 }  // namespace tarsel

@@ -103,7 +103,7 @@ void RotationController::Rotate(float y) {
   const float heading = target->localEulerAngles().y;
   const uint64_t action = ++action_;
   RotationReceiver* receiver = rotationReceiver;
-  std::weak_ptr<char> alive = alive_;
+  const engine::Liveness::Token alive = alive_.token();
   const int turnedId = target->instanceId();
   tweens
       ->localRotate(*target, engine::Vec3{0, heading + y, 0}, XConst::DURATION_ANIM_OBJECT_ROTATION)

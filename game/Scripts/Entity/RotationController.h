@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Liveness.h"
 #include "engine/input/ListenerHandle.h"
 #include "engine/scene/Component.h"
 
@@ -85,7 +86,7 @@ class RotationController : public engine::Component {
   // current was reset while it ran.
   uint64_t action_ = 0;
   std::weak_ptr<void> sharedLifetime_;
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
   engine::ListenerHandle leftHandle_, rightHandle_;
 };
 

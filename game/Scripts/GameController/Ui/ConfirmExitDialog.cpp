@@ -50,7 +50,7 @@ void ConfirmExitDialog::Show() {
 }
 
 void ConfirmExitDialog::Hide() {
-  AnimHelper::FadeOut(cgConfirmExitDialog, [this, alive = std::weak_ptr<char>(alive_)] {
+  AnimHelper::FadeOut(cgConfirmExitDialog, [this, alive = alive_.token()] {
     if (!alive.expired() && tConfirmDialog) tConfirmDialog->setActive(false);
   });
 }

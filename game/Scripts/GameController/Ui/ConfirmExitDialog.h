@@ -3,6 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Liveness.h"
+
 namespace engine {
 class Node;
 class OpacityGroup;
@@ -43,7 +45,7 @@ class ConfirmExitDialog {
  private:
   void PlayClick();
 
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
 };
 
 }  // namespace tarsel

@@ -95,7 +95,7 @@ void LevelFailedDialog::Show() {
 }
 
 void LevelFailedDialog::Hide() {
-  AnimHelper::FadeOut(cgLevelFailedDialog, [this, alive = std::weak_ptr<char>(alive_)] {
+  AnimHelper::FadeOut(cgLevelFailedDialog, [this, alive = alive_.token()] {
     if (alive.expired()) return;
     UiExtensions::SetClickable(btnTryAgain, true);
     if (tLevelFailedDialog) tLevelFailedDialog->setActive(false);

@@ -6,6 +6,8 @@
 
 #include "game/Scripts/GameController/GameFailReason.h"
 
+#include "engine/core/Liveness.h"
+
 namespace engine {
 class Button;
 class Node;
@@ -65,7 +67,7 @@ class LevelFailedDialog {
  private:
   void PlayClick();
 
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
 };
 
 }  // namespace tarsel

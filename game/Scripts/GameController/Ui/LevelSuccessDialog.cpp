@@ -117,7 +117,7 @@ void LevelSuccessDialog::Show() {
 }
 
 void LevelSuccessDialog::Hide() {
-  AnimHelper::FadeOut(cgLevelSuccessDialog, [this, alive = std::weak_ptr<char>(alive_)] {
+  AnimHelper::FadeOut(cgLevelSuccessDialog, [this, alive = alive_.token()] {
     if (alive.expired()) return;
     SetButtonsAvailability(true);
     if (tLevelSuccessDialog) tLevelSuccessDialog->setActive(false);

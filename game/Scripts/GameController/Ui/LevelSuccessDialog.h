@@ -9,6 +9,8 @@
 #include "game/Scripts/GameController/FrameListener.h"
 #include "game/Scripts/GameController/Ui/GameUiStarController.h"
 
+#include "engine/core/Liveness.h"
+
 namespace engine {
 class Button;
 class Dropdown;
@@ -116,7 +118,7 @@ class LevelSuccessDialog : public FrameListener {
   float FrameDeltaTime() const;
 
   // A fade may end after a reload has replaced this dialog.
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
 };
 
 }  // namespace tarsel

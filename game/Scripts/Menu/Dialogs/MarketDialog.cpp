@@ -76,7 +76,7 @@ void MarketDialog::Show() {
 }
 
 void MarketDialog::Hide() {
-  AnimHelper::FadeOut(canvasGroup, [this, alive = std::weak_ptr<char>(alive_)] {
+  AnimHelper::FadeOut(canvasGroup, [this, alive = alive_.token()] {
     if (!alive.expired() && tMenu) tMenu->setActive(false);
   });
 }

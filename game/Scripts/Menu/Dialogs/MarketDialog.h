@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Liveness.h"
+
 namespace engine {
 class InAppStore;
 class Node;
@@ -57,7 +59,7 @@ class MarketDialog {
   void OnRowsReady();
 
   std::unique_ptr<MarketController> market_;
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
 };
 
 }  // namespace tarsel

@@ -111,7 +111,7 @@ void NoLifeDialog::Show() {
 
 void NoLifeDialog::Hide() {
   lifeStatusChecker->setActive(false);
-  AnimHelper::FadeOut(canvasGroup, [this, alive = std::weak_ptr<char>(alive_)] {
+  AnimHelper::FadeOut(canvasGroup, [this, alive = alive_.token()] {
     if (alive.expired()) return;
     SetButtonsAvailability(true);
     if (tNoLifeDialog) tNoLifeDialog->setActive(false);

@@ -7,6 +7,8 @@
 #include "game/Monetize/AdProviderResultListener.h"
 #include "game/profile/LifeStatusChecker.h"
 
+#include "engine/core/Liveness.h"
+
 namespace engine {
 class Button;
 class Node;
@@ -89,7 +91,7 @@ class NoLifeDialog : public AdProviderResultListener {
 
   SfxHelper* sfx_ = nullptr;
   FrameListenerList* frameListeners_ = nullptr;
-  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  engine::Liveness alive_;
 };
 
 }  // namespace tarsel
