@@ -11,6 +11,7 @@
 #include "engine/ui/OpacityGroup.h"
 #include "engine/ui/PointerRelay.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/internal/UiSafeArea.h"
 
@@ -241,6 +242,15 @@ bool readDropdown(Node& node, const nlohmann::json& m, std::string& error) {
   return true;
 }
 
+bool readToggle(Node& node, const nlohmann::json& m, std::string& error) {
+  bool isOn = true;
+  MemberReader r = MemberReader::component(m);
+  r.read("isOn", isOn);
+  if (!r.finish(error)) return false;
+  node.addComponent<Toggle>()->setIsOnWithoutNotify(isOn);
+  return true;
+}
+
 bool readPointerRelay(Node& node, const nlohmann::json& m, std::string& error) {
   MemberReader r = MemberReader::component(m);
   if (!r.finish(error)) return false;
@@ -260,6 +270,7 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.add("OpacityGroup", readOpacityGroup);
   registry.add("Dropdown", readDropdown);
   registry.add("PointerRelay", readPointerRelay);
+  registry.add("Toggle", readToggle);
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@ class ComponentRegistry;
 
 namespace tarsel {
 
-// The developer tools' scene components: "DevToolController".
+// The developer tools' scene components: "DevToolController", "ObjInfoScript"
+// (a row of the object list) and "MapInfoViewer".
 void registerDevToolComponents(engine::ComponentRegistry& registry);
 
 }  // namespace tarsel

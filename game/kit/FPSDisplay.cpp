@@ -48,7 +48,10 @@ void FPSDisplay::Place() {
   // A fiftieth of the screen height in whole pixels, as canvas units.
   const float pixels = static_cast<float>(static_cast<int>(screen.y) / 50);
   style->fontSize = pixels > 0 ? pixels / scale : 1;
-  rect->getComponent<engine::UiRect>()->sizeDelta = {0, style->fontSize};
+  auto* box = rect->getComponent<engine::UiRect>();
+  box->sizeDelta = {0, style->fontSize};
+  // A small margin keeps the tallest glyphs off the screen's edge.
+  box->anchoredPosition = {style->fontSize * 0.25f, -style->fontSize * 0.2f};
 }
 
 void FPSDisplay::onUpdate() {

@@ -27,6 +27,7 @@
 #include "game/Scripts/Utils/VantorUtils.h"
 #include "game/devtools/GameDevHelper.h"
 #include "game/devtools/MapBuilderScript.h"
+#include "game/devtools/ObjectVisibilityController.h"
 #include "game/kit/AmbienceHelper.h"
 #include "game/kit/FPSDisplay.h"
 #include "game/kit/SfxHelper.h"
@@ -108,6 +109,7 @@ void GameController::OpenDeveloperTools() {
   engine::Node* root = scene().find(GO_ROOT);
   engine::Node* holder = root ? root->createChild("FPSDisplay") : scene().createNode("FPSDisplay");
   fpsDisplay = holder->addComponent<FPSDisplay>();
+  objectList = ObjectVisibilityController::Install(root ? *root : *holder);
   if (canvas) devHelper = std::make_unique<GameDevHelper>(canvas, this);
 }
 

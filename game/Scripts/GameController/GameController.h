@@ -22,6 +22,7 @@ class GameSharedData;
 class PlayerController;
 class MapCenterController;
 class FPSDisplay;
+class ObjectVisibilityController;
 class GameDevHelper;
 class NotificationController;
 class LensAgent;
@@ -122,6 +123,8 @@ class GameController : public engine::Behaviour {
   // The frame-time overlay of a developer session (a component of its own
   // object); null otherwise.
   FPSDisplay* fpsDisplay = nullptr;
+  // The run-time list of entities, hidden until a developer asks for it.
+  ObjectVisibilityController* objectList = nullptr;
   // The developer panel of a developer session; null otherwise.
   std::unique_ptr<GameDevHelper> devHelper;
   GameFailReason failReason = GameFailReason::NO_MORE_MOVES;

@@ -27,6 +27,7 @@
 #include "game/devtools/LevelValidator.h"
 #include "game/devtools/MapBuilderScript.h"
 #include "game/devtools/MapEditorMode.h"
+#include "game/devtools/ObjectVisibilityController.h"
 #include "game/kit/XConst.h"
 #include "game/level/GameLevel.h"
 
@@ -424,6 +425,10 @@ void MapEditorPanel::DrawEntityList() {
   if (mode_->IsEditing() || !controller || !controller->sharedData ||
       !ImGui::CollapsingHeader("Entities in play"))
     return;
+  if (ObjectVisibilityController* list = controller->objectList) {
+    if (!list->IsShown() && ImGui::Button("Show the list on the board")) list->ShowObjectList();
+    if (list->IsShown() && ImGui::Button("Close the list")) list->Close();
+  }
   int row = 0;
   for (EntityController* entity : controller->sharedData->entityList) {
     if (!entity || !entity->node()) continue;
