@@ -69,6 +69,7 @@ inline void registerContentReaders(engine::ComponentRegistry& registry,
   addStandIn(registry, "Selectable", {});
   addStandIn(registry, "LevelItemScript", {});
   addStandIn(registry, "GameController", {}, std::move(onGameController));
+  addStandIn(registry, "ObjInfoScript", {});
   // The decorations' own readers: they only make their components.
   tarsel::registerEffectComponents(registry);
 }
