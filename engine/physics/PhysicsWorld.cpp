@@ -548,9 +548,9 @@ void PhysicsWorld::Impl::step(float dt) {
 
   ++stepIndex_;
   syncAll();
-  if constexpr (kValidate) validate(false);
   fresh_.clear();
   integrate(dt);
+  if constexpr (kValidate) validate(false);
   findContacts();
   if constexpr (kValidate) validate(true);
 
@@ -591,9 +591,22 @@ void PhysicsWorld::Impl::integrate(float dt) {
     if (b.drag_ > 0) v *= std::max(0.0f, 1 - b.drag_ * dt);
     b.velocity_ = v;
     Node* n = b.node();
+    const uint64_t before = n->transformVersion();
     Vec3 delta = v * dt;
     if (delta.sqrLength() > 0) n->setPosition(n->position() + delta);
     resolvePenetrations(b);
+    // Colliders on the body's child nodes moved with it: this step's contact
+    // pass must see them where they are now, not where the last step left them.
+    if (n->transformVersion() != before) refreshDescendants(*n);
+  }
+}
+
+void PhysicsWorld::Impl::refreshDescendants(const Node& parent) {
+  for (Node* child : parent.children()) {
+    for (Collider* c : child->getComponents<Collider>()) {
+      if (c->world_ == &owner_ && c->slot_ >= 0 && slots_[c->slot_].live) refreshSlot(c->slot_);
+    }
+    refreshDescendants(*child);
   }
 }
 
@@ -1214,6 +1227,12 @@ size_t PhysicsWorld::Impl::overlapSphere(Vec3 center, float radius, std::vector<
         return (shape::closestPoint(w, center) - center).sqrLength() <= radius * radius;
       });
   out.assign(dst, dst + kept);
+  if constexpr (kValidate) {
+    std::vector<std::string> problems;
+    checkOverlap(center, radius, layerMask, hitTriggers, dst, kept, problems);
+    for (const std::string& p : problems)
+      Validation::fail("physics step " + std::to_string(stepIndex_) + ": " + p);
+  }
   return kept;
 }
 

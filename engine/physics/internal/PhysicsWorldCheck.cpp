@@ -7,15 +7,16 @@
 //     marks) finds near each other; the partner lists must say the same;
 //   - partner lists: sorted by slot without repeats, symmetric, counted in
 //     contactCount, and marked in the bits the stays pass walks;
-//   - shapes: once the step has read the colliders, every live one's kept
-//     shape is the one its node's transform and its own shape give now
-//     (checked before bodies move: a body's pushes refresh the colliders on
-//     its own node only, and colliders on its child nodes are read at the
-//     next step);
+//   - shapes: once the step has read the colliders and moved the bodies,
+//     every live one's kept shape is the one its node's transform and its
+//     own shape give now (a body's colliders on child nodes included);
 //   - grid: a gather over a collider's own bounds finds it, and the grid
 //     keeps the bounds the collider has;
 //   - stays: a collider that the stays pass skips as unheard still has the
 //     chain of nodes it was settled with, and nobody on it can hear.
+//   - sphere overlaps (the water's and the pushes' probes): each answer
+//     is what testing every live collider against the sphere gives, in slot
+//     order, without the grid's cells and bit walk.
 // It costs a sort and a shape build per collider each step, so it never
 // runs in the default build.
 #include <algorithm>
@@ -193,6 +194,47 @@ void PhysicsWorld::Impl::checkContacts(std::vector<std::string>& problems) {
       problems.push_back("slot " + std::to_string(s) + " (" + sl.node->name() +
                          ") is skipped as unheard, but its receiver can hear");
   }
+}
+
+void PhysicsWorld::Impl::checkOverlap(Vec3 center, float radius, uint32_t layerMask,
+                                      bool hitTriggers, const Collider* const* found, size_t count,
+                                      std::vector<std::string>& problems) const {
+  std::vector<const Collider*> plain;
+  const float r2 = radius * radius;
+  for (size_t s = 0; s < slots_.size(); ++s) {
+    const Slot& sl = slots_[s];
+    if (!sl.live || !sl.placed || !(proxies_[s].layerBit & layerMask)) continue;
+    if (sl.trigger && !hitTriggers) continue;
+    const WorldShape& w = shapes_[s];
+    if (center.x + radius < w.min.x || center.x - radius > w.max.x || center.y + radius < w.min.y ||
+        center.y - radius > w.max.y || center.z + radius < w.min.z || center.z - radius > w.max.z)
+      continue;
+    bool inside;
+    if (!w.sphere && w.axisAligned) {
+      // The box is its bounds: the nearest point of those, summed as
+      // Vec3::sqrLength does.
+      const Vec3 d{std::min(std::max(center.x, w.min.x), w.max.x) - center.x,
+                   std::min(std::max(center.y, w.min.y), w.max.y) - center.y,
+                   std::min(std::max(center.z, w.min.z), w.max.z) - center.z};
+      inside = d.sqrLength() <= r2;
+    } else {
+      inside = shape::overlapsSphere(w, center, radius);
+    }
+    if (inside) plain.push_back(sl.collider);
+  }
+  if (plain.size() == count && std::equal(plain.begin(), plain.end(), found)) return;
+  auto names = [&](const Collider* const* list, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+      if (i) out += ", ";
+      out += list[i] && list[i]->node() ? list[i]->node()->name() : std::string("?");
+    }
+    return "[" + out + "]";
+  };
+  problems.push_back("overlapSphere at " + std::to_string(center.x) + "," +
+                     std::to_string(center.y) + "," + std::to_string(center.z) + " radius " +
+                     std::to_string(radius) + " found " + names(found, count) +
+                     ", every collider tested says " + names(plain.data(), plain.size()));
 }
 
 void PhysicsWorld::Impl::validate(bool afterContacts) {

@@ -45,11 +45,18 @@ class PhysicsWorld::Impl {
   // line per difference into `problems`. checkRead covers the colliders'
   // kept shapes, checkContacts the rest; check does both. In validation
   // builds validate() runs checkRead once the step has read the colliders
-  // and checkContacts after the contact pass, and fails on any difference.
+  // and moved the bodies, and checkContacts after the contact pass, and
+  // fails on any difference.
   void check(std::vector<std::string>& problems);
   void checkRead(std::vector<std::string>& problems) const;
   void checkContacts(std::vector<std::string>& problems);
   void validate(bool afterContacts);
+  // The plain twin of overlapSphere: every live collider tested against the
+  // sphere, without the grid. One line into `problems` when `found` (the
+  // grid's answer, in slot order) differs.
+  void checkOverlap(Vec3 center, float radius, uint32_t layerMask, bool hitTriggers,
+                    const Collider* const* found, size_t count,
+                    std::vector<std::string>& problems) const;
   bool plainTouch(int s, int o) const;
   std::string nameOf(int s) const;
   std::vector<int> checkOrder_, checkFound_;  // scratch of the checks
@@ -153,6 +160,7 @@ class PhysicsWorld::Impl {
   void syncMovers();
   void integrate(float dt);
   void resolvePenetrations(RigidBody& body);
+  void refreshDescendants(const Node& parent);
   void findContacts();
   void deliver(const std::vector<uint64_t>& events, EventKind kind);
   void deliverStays();

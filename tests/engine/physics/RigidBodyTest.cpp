@@ -83,5 +83,39 @@ TEST_F(RigidBodyTest, KinematicBodiesMoveOnlyByCode) {
   EXPECT_GT(n->position().y, 3.1f) << "now dynamic, it is pushed out upwards";
 }
 
+TEST_F(RigidBodyTest, ColliderOnAChildOfAMovingBodyTouchesInTheSameStepAsItsOwn) {
+  // Two carts side by side at the same speed, one with its box on its own
+  // node and one with it on a child node: both reach their posts in the same
+  // step, so both must begin touching in that step.
+  auto cart = [&](const std::string& name, float z, bool onChild) {
+    Node* n = onChild ? scene.createNode(name) : box(name, {0, 0, z});
+    if (onChild) {
+      n->setPosition({0, 0, z});
+      box(name + "Nose", {0, 0, z}, {1, 1, 1}, n);
+    }
+    auto* body = n->addComponent<RigidBody>();
+    body->setUseGravity(false);
+    body->setVelocity({10, 0, 0});  // 0.2 per step
+    return n;
+  };
+  Node* own = cart("Own", 0, false);
+  Node* child = cart("Child", 5, true);
+  // 0.9 apart: closed in the fifth step.
+  box("PostOwn", {1.9f, 0, 0});
+  box("PostChild", {1.9f, 0, 5});
+  listen(own);
+  listen(child->children()[0]);
+  int ownBegan = 0, childBegan = 0;
+  for (int t = 1; t <= 8 && !(ownBegan && childBegan); ++t) {
+    step();
+    for (const std::string& line : take()) {
+      if (line == "Own:begin:Own>PostOwn") ownBegan = t;
+      if (line == "ChildNose:begin:ChildNose>PostChild") childBegan = t;
+    }
+  }
+  EXPECT_EQ(ownBegan, 5);
+  EXPECT_EQ(childBegan, ownBegan) << "the child's collider was tested where it stood a step ago";
+}
+
 }  // namespace
 }  // namespace engine::test

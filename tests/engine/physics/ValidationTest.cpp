@@ -63,9 +63,46 @@ TEST_F(ValidationTest, ABusyWorldAgreesWithItsPlainTwinEveryStep) {
     step();
     mostContacts = std::max(mostContacts, world.contactCount());
     EXPECT_EQ(check(), std::vector<std::string>{}) << "step " << t;
+    // A probe as the water sends one, centred on a moving collider.
+    const Vec3 probe = nodes[(t + 5) % 12]->position();
+    const std::vector<Collider*> found = world.overlapSphere(probe, 0.9f, ~0u, t % 2 == 0);
+    std::vector<std::string> problems;
+    impl().checkOverlap(probe, 0.9f, ~0u, t % 2 == 0, found.data(), found.size(), problems);
+    EXPECT_EQ(problems, std::vector<std::string>{}) << "step " << t;
   }
   EXPECT_GE(mostContacts, 4u) << "the scene must keep the contact pass busy";
   EXPECT_EQ(failed, std::vector<std::string>{});
+}
+
+TEST_F(ValidationTest, ASphereProbeThatTheGridLostIsCaught) {
+  Node* a = box("A", {0, 0, 0});
+  box("B", {1.2f, 0, 0});
+  step();
+  const auto slotOfA = [&] {
+    const auto& slots = impl().slots_;
+    const Collider* c = a->getComponent<Collider>();
+    return static_cast<int>(
+        std::find_if(slots.begin(), slots.end(), [&](const auto& sl) { return sl.collider == c; }) -
+        slots.begin());
+  }();
+  std::vector<std::string> problems;
+  std::vector<Collider*> found = world.overlapSphere({0.6f, 0, 0}, 0.3f, ~0u, false);
+  impl().checkOverlap({0.6f, 0, 0}, 0.3f, ~0u, false, found.data(), found.size(), problems);
+  ASSERT_EQ(found.size(), 2u) << "the probe between the two touches both";
+  ASSERT_EQ(problems, std::vector<std::string>{});
+  ASSERT_EQ(failed, std::vector<std::string>{});
+
+  impl().grid_.remove(slotOfA);
+  found = world.overlapSphere({0.6f, 0, 0}, 0.3f, ~0u, false);
+  EXPECT_EQ(found.size(), 1u) << "the grid no longer lists A";
+  impl().checkOverlap({0.6f, 0, 0}, 0.3f, ~0u, false, found.data(), found.size(), problems);
+  EXPECT_TRUE(mentions(problems, "every collider tested says [A, B]"))
+      << testing::PrintToString(problems);
+  if constexpr (kValidate) {
+    EXPECT_TRUE(mentions(failed, "overlapSphere")) << testing::PrintToString(failed);
+  } else {
+    EXPECT_EQ(failed, std::vector<std::string>{}) << "queries check only in validation builds";
+  }
 }
 
 struct Break {
