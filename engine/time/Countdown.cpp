@@ -14,6 +14,12 @@ void Countdown::start(float seconds) {
   running_ = true;
 }
 
+void Countdown::startNext(float seconds) {
+  remaining_ += seconds > 0 ? seconds : 0;
+  period_ = 0;
+  running_ = true;
+}
+
 void Countdown::startRepeating(float period) {
   period_ = period >= kMinPeriod ? period : kMinPeriod;
   remaining_ = period_;

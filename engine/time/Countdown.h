@@ -17,6 +17,10 @@ class Countdown {
   // Fires every `period` seconds until stopped; a period under a millisecond
   // (or NaN) is raised to one millisecond.
   void startRepeating(float period);
+  // Runs once more for `seconds` (negative or NaN: 0) added to what is left:
+  // right after a one-shot fired that is the next wait less the overshoot,
+  // for chains of waits of differing lengths.
+  void startNext(float seconds);
   void stop() { running_ = false; }
 
   // Subtracts `dt` (negative or NaN: 0) and returns how many times the

@@ -79,7 +79,7 @@ void FlyingSaucerHelper::OnArrived() {
 
 void FlyingSaucerHelper::OnBeamGrown() {
   currentState = STATE_BEAM;
-  currentStateTimeLeft = BEAM_DURATION;
+  currentStateTimeLeft.start(BEAM_DURATION);
   // The entity may have gone with a rebuilt board meanwhile.
   if (targetEntity && sharedData) {
     for (EntityController* e : sharedData->entityList) {
@@ -92,8 +92,7 @@ void FlyingSaucerHelper::OnBeamGrown() {
 
 void FlyingSaucerHelper::onFixedUpdate() {
   if (currentState != STATE_BEAM) return;
-  currentStateTimeLeft -= engine::Clock::kFixedDeltaTime;
-  if (currentStateTimeLeft >= 0) return;
+  if (!currentStateTimeLeft.tick(engine::Clock::kFixedDeltaTime)) return;
   currentState = STATE_IDLE;
   engine::Node* saucer = Saucer();
   auto* tweens = saucer ? saucer->scene().service<engine::TweenManager>() : nullptr;

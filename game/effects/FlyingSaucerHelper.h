@@ -6,6 +6,7 @@
 
 #include "engine/core/Liveness.h"
 #include "engine/math/Vec3.h"
+#include "engine/time/Countdown.h"
 #include "game/Scripts/GameController/FrameListener.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ class FlyingSaucerHelper : public FrameListener {
   engine::Node* tBeam = nullptr;
   engine::Vec3 v3DefBeamScale{1, 1, 1};
   EntityController* targetEntity = nullptr;
-  float currentStateTimeLeft = 0;
+  engine::Countdown currentStateTimeLeft;
   int32_t currentState = STATE_IDLE;
 
  private:

@@ -10,7 +10,7 @@ namespace tarsel {
 void FxFlare::onStart() {
   tweenAnimation = node()->getComponent<engine::TweenAnimation>();
   animDuration = tweenAnimation ? tweenAnimation->def().duration : 0;
-  timeLeftForNextAnim = NextWait();
+  timeLeftForNextAnim.start(NextWait());
 }
 
 float FxFlare::NextWait() const {
@@ -18,13 +18,12 @@ float FxFlare::NextWait() const {
 }
 
 void FxFlare::onFixedUpdate() {
-  timeLeftForNextAnim -= engine::Clock::kFixedDeltaTime;
-  if (timeLeftForNextAnim >= 0) return;
+  if (!timeLeftForNextAnim.tick(engine::Clock::kFixedDeltaTime)) return;
   if (tweenAnimation) {
     tweenAnimation->restart();
     ++replays_;
   }
-  timeLeftForNextAnim = NextWait();
+  timeLeftForNextAnim.start(NextWait());
 }
 
 }  // namespace tarsel

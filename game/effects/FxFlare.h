@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Behaviour.h"
+#include "engine/time/Countdown.h"
 
 namespace engine {
 class TweenAnimation;
@@ -16,7 +17,7 @@ class FxFlare : public engine::Behaviour {
   // Fields, in the order the rest of the game knows them.
   engine::TweenAnimation* tweenAnimation = nullptr;
   float duration = 0;  // not used
-  float timeLeftForNextAnim = 0;
+  engine::Countdown timeLeftForNextAnim;
   float animDuration = 0;
   // Authored, seconds.
   float intervalMin = 1;

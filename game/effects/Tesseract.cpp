@@ -81,8 +81,8 @@ void Tesseract::onStart() {
     teseractFragmentDriftList.assign(teseractFragemntList.size(), first);
   }
   model->setActive(false);
-  timeLeftForNextRandomFragmentAction = RandomInterval();
-  timeLeftForDelayedFragmentAction = timeDelayBetweenFragments;
+  timeLeftForNextRandomFragmentAction.start(RandomInterval());
+  timeLeftForDelayedFragmentAction.start(timeDelayBetweenFragments);
 }
 
 Tesseract::TeseractFragmentDrift Tesseract::NewDrift(bool newTarget, float blend) {
@@ -110,14 +110,14 @@ void Tesseract::TrimDrifts() {
 
 void Tesseract::AdvanceDrifts(float dt) {
   if (teseractFragemntList.empty()) return;
-  timeLeftForNextRandomFragmentAction -= dt;
-  timeLeftForDelayedFragmentAction -= dt;
-  if (timeLeftForNextRandomFragmentAction < 0) {
-    timeLeftForNextRandomFragmentAction = RandomInterval();
+  timeLeftForNextRandomFragmentAction.tick(dt);
+  timeLeftForDelayedFragmentAction.tick(dt);
+  if (!timeLeftForNextRandomFragmentAction.running()) {
+    timeLeftForNextRandomFragmentAction.start(RandomInterval());
     teseractFragmentDriftList.pop_back();
     teseractFragmentDriftList.push_front(NewDrift(true, dt));
-  } else if (timeLeftForDelayedFragmentAction < 0) {
-    timeLeftForDelayedFragmentAction = timeDelayBetweenFragments;
+  } else if (!timeLeftForDelayedFragmentAction.running()) {
+    timeLeftForDelayedFragmentAction.start(timeDelayBetweenFragments);
     teseractFragmentDriftList.pop_back();
     teseractFragmentDriftList.push_front(teseractFragmentDriftList.front());
     teseractFragmentDriftList.push_front(NewDrift(false, dt));

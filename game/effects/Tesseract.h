@@ -5,6 +5,7 @@
 
 #include "engine/math/Vec3.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/time/Countdown.h"
 
 namespace engine {
 class Node;
@@ -38,8 +39,9 @@ class Tesseract : public engine::Behaviour {
   std::vector<TeseractFragment> teseractFragemntList;
   // One per fragment, front first.
   std::deque<TeseractFragmentDrift> teseractFragmentDriftList;
-  float timeLeftForNextRandomFragmentAction = 0;
-  float timeLeftForDelayedFragmentAction = 0;
+  // A one-shot that has run out stays due until its action is taken.
+  engine::Countdown timeLeftForNextRandomFragmentAction;
+  engine::Countdown timeLeftForDelayedFragmentAction;
   TeseractFragmentDrift targetTeseractFragmentDrift;
 
   // The opacity of copy i of `count` for a model of opacity `alpha`.

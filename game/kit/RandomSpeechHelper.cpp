@@ -11,7 +11,7 @@ namespace tarsel {
 RandomSpeechHelper::RandomSpeechHelper(SpeechBubbleController* bubble,
                                        std::vector<std::string> quotes, float chance)
     : speechBubbleController(bubble), quoteArray(std::move(quotes)), speechChance(chance) {
-  timeLeftForNextSpeech = intervalMin;
+  timeLeftForNextSpeech.start(intervalMin);
   isActive = canTalk();
 }
 
@@ -27,10 +27,9 @@ void RandomSpeechHelper::setActive(bool flag) {
 
 void RandomSpeechHelper::onUpdate(float deltaTime) {
   if (!isActive || !canTalk()) return;
-  timeLeftForNextSpeech -= deltaTime;
-  if (timeLeftForNextSpeech > 0) return;
+  if (!timeLeftForNextSpeech.tick(deltaTime)) return;
   // The overshoot is kept so the waits do not stretch with the frame rate.
-  timeLeftForNextSpeech += VantorUtils::getRandomFloatBetween(intervalMin, intervalMax);
+  timeLeftForNextSpeech.startNext(VantorUtils::getRandomFloatBetween(intervalMin, intervalMax));
   if (VantorUtils::getRandomFloat(100) < speechChance) {
     const int pick = VantorUtils::getRandomInt(static_cast<int>(quoteArray.size()));
     speechBubbleController->showSpeech(quoteArray[static_cast<size_t>(pick)]);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/time/Countdown.h"
+
 namespace tarsel {
 
 class SpeechBubbleController;
@@ -27,7 +29,7 @@ class RandomSpeechHelper {
   float intervalMin = 1;
   float intervalMax = 10;
   // Seconds until the next draw.
-  float timeLeftForNextSpeech = 0;
+  engine::Countdown timeLeftForNextSpeech;
   // Percent, 0..100.
   float speechChance = 0;
   bool isActive = false;

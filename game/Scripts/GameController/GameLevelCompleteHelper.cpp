@@ -21,8 +21,6 @@
 namespace tarsel {
 namespace {
 
-constexpr float kTimeSlack = 1e-6f;
-
 // A child among the first `limit`, uniformly; nullptr for an empty parent.
 engine::Node* pickChild(engine::Node* parent, int limit) {
   if (!parent || parent->childCount() == 0) return nullptr;
@@ -48,7 +46,7 @@ GameSharedData* GameLevelCompleteHelper::Shared() const {
 void GameLevelCompleteHelper::Init() {
   currentStarIndex = 0;
   currentState = STATE_IDLE;
-  currentStateTimeLeft = 0;
+  currentStateTimeLeft.start(0);
   if (tSuccessStarVfxParent) tSuccessStarVfxParent->setActive(false);
   if (tSuccessFireworksVfxParent) tSuccessFireworksVfxParent->setActive(false);
   tSuccessStarVfxParent = nullptr;
@@ -103,21 +101,20 @@ void GameLevelCompleteHelper::LaunchFireworks() {
     star->setActive(false);
   tSuccessStarVfxParent->setActive(true);
   currentStarIndex = 0;
-  currentStateTimeLeft = 0;
+  currentStateTimeLeft.start(0);
   currentState = STATE_SPAWN_STAR;
 }
 
 void GameLevelCompleteHelper::onFixedUpdate() {
   if (currentState != STATE_SPAWN_STAR) return;
-  currentStateTimeLeft -= engine::Clock::kFixedDeltaTime;
-  // Float sums of steps land a hair off 0 where the half second is up; that
-  // counts as up, so the stars come exactly 25 steps apart.
-  if (currentStateTimeLeft > kTimeSlack) return;
+  // A countdown takes a hair short of 0 as up, so the stars come exactly 25
+  // steps apart.
+  if (!currentStateTimeLeft.tick(engine::Clock::kFixedDeltaTime)) return;
   if (tSuccessStarVfxParent &&
       static_cast<size_t>(currentStarIndex) < tSuccessStarVfxParent->childCount())
     tSuccessStarVfxParent->child(static_cast<size_t>(currentStarIndex))->setActive(true);
   if (sharedData && sharedData->sfxHelper) sharedData->sfxHelper->PlayStarPick();
-  currentStateTimeLeft = XConst::DURATION_ANIM_LEVEL_SUCCESS_STAR_SPAWN;
+  currentStateTimeLeft.start(XConst::DURATION_ANIM_LEVEL_SUCCESS_STAR_SPAWN);
   ++currentStarIndex;
   if (currentStarIndex >= collectedStarCount) currentState = STATE_FINISHED;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/time/Countdown.h"
 #include "game/Scripts/GameController/FrameListener.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ class GameLevelCompleteHelper : public FrameListener {
   int32_t currentStarIndex = 0;
   int32_t collectedStarCount = 0;
   int32_t currentState = STATE_IDLE;
-  float currentStateTimeLeft = 0;
+  engine::Countdown currentStateTimeLeft;
 
  private:
   GameSharedData* Shared() const;

@@ -34,6 +34,27 @@ TEST(CountdownTest, OneShotFiresOnceInTheFrameItRunsOutAndKeepsTheOvershoot) {
   EXPECT_NEAR(t.remaining(), -0.05f, 1e-6f);
 }
 
+TEST(CountdownTest, StartNextChainsWaitsOfDifferentLengthsWithoutLosingTheOvershoot) {
+  // Waits of 0.25 s and 0.5 s in turn, at 30 fps (7.5 and 15 frames): each
+  // next wait starts from the overshoot, so eight waits (3 s) take 90 frames.
+  Countdown timer(0.25f);
+  int fired = 0, frames = 0;
+  while (fired < 8 && frames < 1000) {
+    ++frames;
+    if (timer.tick(1.0f / 30)) {
+      ++fired;
+      timer.startNext(fired % 2 ? 0.5f : 0.25f);
+    }
+  }
+  EXPECT_EQ(frames, 90);
+  EXPECT_TRUE(timer.running());
+  Countdown t(0.1f);
+  ASSERT_EQ(t.tick(0.15f), 1);
+  t.startNext(std::nanf(""));
+  EXPECT_NEAR(t.remaining(), -0.05f, 1e-6f) << "a NaN wait adds nothing";
+  EXPECT_EQ(t.tick(0.0f), 1);
+}
+
 TEST(CountdownTest, RepeatingCarriesTheRemainderSoNothingDriftsWithFrameRate) {
   // 0.25 s is 7.5 frames at 30 fps: restarting from the full period on each
   // firing would fire every 8 frames and lose two of the 24 in six seconds.
