@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace engine::learning {
@@ -38,7 +39,8 @@ std::vector<double> Brain::Probabilities(const std::vector<double>& observations
 int Brain::Decide(int agentId, const std::vector<float>& observations, double rewardSinceLast) {
   const int actions = actionCount();
   int action = 0;
-  std::vector<double> x = toDoubles(observations);
+  if (mode_ == BrainMode::Training) Observe(observations);
+  std::vector<double> x = Normalized(observations);
   if (mode_ == BrainMode::Random) {
     action = random_.below(actions);
   } else {
@@ -72,7 +74,45 @@ void Brain::EndEpisode(int agentId, double rewardSinceLast) {
   trajectories_.erase(it);
   if (mode_ != BrainMode::Training || steps.empty()) return;
   steps.back().reward += rewardSinceLast;
-  Learn(steps);
+  // Discounted returns, last step first.
+  std::vector<double> returns(steps.size());
+  double g = 0;
+  for (size_t i = steps.size(); i-- > 0;) {
+    g = steps[i].reward + settings_.discount * g;
+    returns[i] = g;
+  }
+  batch_.emplace_back(std::move(steps), std::move(returns));
+  if (static_cast<int>(batch_.size()) >= std::max(1, settings_.batch)) Learn();
+}
+
+void Brain::Observe(const std::vector<float>& observations) {
+  const size_t n = static_cast<size_t>(observationCount());
+  if (obsMean_.size() != n) {
+    obsMean_.assign(n, 0.0);
+    obsSpread_.assign(n, 0.0);
+    obsCount_ = 0;
+  }
+  // Welford's running mean and sum of squared deviations.
+  obsCount_ += 1;
+  for (size_t i = 0; i < n && i < observations.size(); ++i) {
+    const double x = observations[i];
+    const double delta = x - obsMean_[i];
+    obsMean_[i] += delta / obsCount_;
+    obsSpread_[i] += delta * (x - obsMean_[i]);
+  }
+}
+
+std::vector<double> Brain::Normalized(const std::vector<float>& observations) const {
+  std::vector<double> x = toDoubles(observations);
+  x.resize(static_cast<size_t>(observationCount()), 0.0);
+  if (obsMean_.size() != x.size() || obsCount_ < 2) return x;
+  for (size_t i = 0; i < x.size(); ++i) {
+    // Inputs that never changed stay at 0; the rest in standard deviations, clipped.
+    const double variance = obsSpread_[i] / obsCount_;
+    x[i] =
+        variance > 1e-8 ? std::clamp((x[i] - obsMean_[i]) / std::sqrt(variance), -5.0, 5.0) : 0.0;
+  }
+  return x;
 }
 
 double Brain::Loss(const Step& step, double advantage) {
@@ -99,23 +139,27 @@ void Brain::AccumulateGradient(const Step& step, double advantage) {
   network_.Backward(dz);
 }
 
-void Brain::Learn(std::vector<Step>& steps) {
-  // Discounted returns, last step first.
-  std::vector<double> returns(steps.size());
-  double g = 0;
-  for (size_t i = steps.size(); i-- > 0;) {
-    g = steps[i].reward + settings_.discount * g;
-    returns[i] = g;
+void Brain::Learn() {
+  double sum = 0, squares = 0;
+  size_t count = 0;
+  for (const auto& [steps, returns] : batch_) {
+    for (double r : returns) {
+      sum += r;
+      squares += r * r;
+      ++count;
+    }
   }
-  if (!baselineSet_) {
-    baseline_ = returns.front();
-    baselineSet_ = true;
-  }
+  const double mean = sum / static_cast<double>(count);
+  const double spread =
+      std::sqrt(std::max(0.0, squares / static_cast<double>(count) - mean * mean));
+  // A batch whose returns are all alike says nothing about which action was better.
+  const double scale = spread > 1e-6 ? 1 / spread : 0.0;
   network_.ZeroGradients();
-  for (size_t i = 0; i < steps.size(); ++i)
-    AccumulateGradient(steps[i], returns[i] - baseline_);
-  baseline_ += settings_.baselineRate * (returns.front() - baseline_);
-  AdamStep(1.0 / static_cast<double>(steps.size()));
+  for (const auto& [steps, returns] : batch_)
+    for (size_t i = 0; i < steps.size(); ++i)
+      AccumulateGradient(steps[i], (returns[i] - mean) * scale);
+  batch_.clear();
+  AdamStep(1.0 / static_cast<double>(count));
   ++updates_;
 }
 
@@ -142,7 +186,46 @@ std::string Brain::ToText() const {
   return "{\"brain\": " + nlohmann::json(name_).dump() +
          ",\n\"observations\": " + std::to_string(network_.inputCount()) +
          ",\n\"actions\": " + std::to_string(network_.outputCount()) +
-         ",\n\"network\": " + network_.ToJson() + "}\n";
+         ",\n\"normalizer\": " + NormalizerJson() + ",\n\"network\": " + network_.ToJson() + "}\n";
+}
+
+std::string Brain::NormalizerJson() const {
+  std::string out =
+      "{\"count\": " + std::to_string(static_cast<long long>(obsCount_)) + ", \"mean\": [";
+  char buffer[32];
+  for (size_t i = 0; i < obsMean_.size(); ++i) {
+    std::snprintf(buffer, sizeof buffer, "%.17g", obsMean_[i]);
+    out += (i ? ", " : "") + std::string(buffer);
+  }
+  out += "], \"spread\": [";
+  for (size_t i = 0; i < obsSpread_.size(); ++i) {
+    std::snprintf(buffer, sizeof buffer, "%.17g", obsSpread_[i]);
+    out += (i ? ", " : "") + std::string(buffer);
+  }
+  return out + "]}";
+}
+
+bool Brain::ReadNormalizer(const nlohmann::json& j, std::string& error) {
+  const size_t n = static_cast<size_t>(observationCount());
+  auto numbers = [&](const char* key, std::vector<double>& out) {
+    if (!j.contains(key) || !j[key].is_array() || (j[key].size() != n && !j[key].empty()))
+      return false;
+    out.clear();
+    for (const auto& v : j[key]) {
+      if (!v.is_number()) return false;
+      out.push_back(v.get<double>());
+    }
+    return true;
+  };
+  if (!j.is_object() || !j.contains("count") || !j["count"].is_number() ||
+      !numbers("mean", obsMean_) || !numbers("spread", obsSpread_) ||
+      obsMean_.size() != obsSpread_.size()) {
+    error = "\"normalizer\" must hold \"count\" and " + std::to_string(n) +
+            " numbers each in \"mean\" and \"spread\"";
+    return false;
+  }
+  obsCount_ = j["count"].get<double>();
+  return true;
 }
 
 std::optional<Brain> Brain::FromText(const std::string& text, std::string& error) {
@@ -169,6 +252,8 @@ std::optional<Brain> Brain::FromText(const std::string& text, std::string& error
   settings.hidden = net->sizes()[1];
   Brain brain(j["brain"].get<std::string>(), net->inputCount(), net->outputCount(), 1, settings);
   brain.network_ = std::move(*net);
+  if (j.contains("normalizer") && !brain.ReadNormalizer(j["normalizer"], error))
+    return std::nullopt;
   brain.mode_ = BrainMode::Greedy;
   return brain;
 }

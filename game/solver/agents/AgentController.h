@@ -109,6 +109,8 @@ class AgentController : public engine::Behaviour {
   void Initialize();
   // A fresh attempt: the level rebuilt in place and the agents placed.
   void StartEpisode();
+  // The level has ended and its restart waits for the frame's scheduled calls.
+  bool IsResetPending() const { return resetPending_; }
 
   void onStart() override;
   void onUpdate() override;

@@ -10,7 +10,7 @@ namespace {
 // Two situations told apart by one input; in each, one of three actions
 // pays. A learner that works finds both within a few hundred episodes.
 TEST(BrainTest, ItLearnsWhichActionPaysInEachSituation) {
-  Brain brain("bandit", 2, 3, 5, LearnerSettings{8, 0.05, 0.9, 0.0, 0.05});
+  Brain brain("bandit", 2, 3, 5, LearnerSettings{8, 0.05, 0.9, 0.0, 4});
   Random world(6);
   for (int episode = 0; episode < 600; ++episode) {
     const bool left = world.below(2) == 0;
@@ -18,7 +18,7 @@ TEST(BrainTest, ItLearnsWhichActionPaysInEachSituation) {
     const bool paid = action == (left ? 0 : 2);
     brain.EndEpisode(1, paid ? 1.0 : -1.0);
   }
-  EXPECT_EQ(brain.updates(), 600);
+  EXPECT_EQ(brain.updates(), 150) << "one update per batch of four";
   EXPECT_GT(brain.Probabilities({1, 0})[0], 0.9);
   EXPECT_GT(brain.Probabilities({0, 1})[2], 0.9);
 }
@@ -86,7 +86,9 @@ TEST(AcademyTest, DecisionsAreServedOnRequestOnly) {
 
 TEST(AcademyTest, RewardsAddSetAndEndWithTheEpisode) {
   Academy academy;
-  Brain brain("b", 2, 3, 1);
+  LearnerSettings one;
+  one.batch = 1;
+  Brain brain("b", 2, 3, 1, one);
   CountingAgent a;
   a.GiveBrain(&brain);
   a.JoinAcademy(&academy);

@@ -164,7 +164,7 @@ TEST(AgentCurriculumTest, StageThreePutsTheStoneHalfwayToTheCentre) {
 
 TEST(AgentCurriculumTest, TheFirstTrainingLevelAlternatesItsPlantCell) {
   std::string text = ReadAgentFixture("turn_once.json");
-  text.replace(text.find("lvl_turn"), 8, "lvl_1");
+  text.replace(text.find("lvl_902"), 7, "lvl_1");
   AgentBoard board(text);
   ASSERT_TRUE(board.controller);
   using Cell = std::optional<std::pair<int, int>>;

@@ -81,19 +81,17 @@ TEST_F(AgentPlayTest, EveryMovableEntityGetsItsAgentAndTheBoardAKorrin) {
 }
 
 TEST_F(AgentPlayTest, AnActionTurnsThroughTheControlsAndCostsThePenalty) {
+  // Staying put moves nothing, yet it is an action and pays for itself.
+  MoveAgent* move = agent<MoveAgent>();
+  move->AgentAction({4}, "");
+  EXPECT_FLOAT_EQ(move->GetReward(), -0.01f);
+  EXPECT_TRUE(board_->shared().playedMoves.empty());
+
   LensAgent* lens = agent<LensAgent>();
   lens->AgentAction({1}, "");
   EXPECT_FLOAT_EQ(lens->GetReward(), -0.01f);
   ASSERT_EQ(board_->shared().playedMoves.size(), 1u);
   EXPECT_EQ(board_->shared().playedMoves[0], "3,3:cw");
-
-  MoveAgent* move = agent<MoveAgent>();
-  board_->level->player().waitUntilStill();
-  if (board_->shared().IsCurrentStatePlaying()) {
-    move->AgentAction({4}, "");  // stay: nothing moves, the penalty still counts
-    EXPECT_FLOAT_EQ(move->GetReward(), -0.01f);
-    EXPECT_EQ(board_->shared().playedMoves.size(), 1u);
-  }
 }
 
 TEST_F(AgentPlayTest, APushFollowsTheMoveTable) {
