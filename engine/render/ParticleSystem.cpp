@@ -49,6 +49,7 @@ void ParticleSystem::onEnable() {
 }
 
 void ParticleSystem::onUpdate() {
+  if (scene().service<UndrawnScene>()) return;
   if (const Clock* clock = scene().service<Clock>()) simulate(clock->deltaTime());
 }
 

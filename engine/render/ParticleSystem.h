@@ -41,6 +41,10 @@ struct ParticleSettings {
   uint32_t seed = 1;
 };
 
+// A scene service a process that never draws (the solver's) sets: particles,
+// which only the renderer reads, are then not moved at all.
+struct UndrawnScene {};
+
 // Emits and moves particles in world space. It advances in its per-frame call
 // by the scene clock's frame time (scaled time, so pausing the game pauses it)
 // when the scene has a Clock service; tests and tools call simulate() instead.

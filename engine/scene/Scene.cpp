@@ -146,8 +146,13 @@ void Scene::unregisterBehaviour(Behaviour* b) {
 }
 
 void Scene::compactBehaviours() {
+  // The behaviours before the first gap keep their slots and are not
+  // written: a forked copy of the scene (the solver's) then copies none of
+  // their pages.
   size_t out = 0;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
+  while (out < behaviours_.size() && behaviours_[out])
+    ++out;
+  for (size_t i = out; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (!b) continue;
     const bool live = liveBit(i);

@@ -10,7 +10,7 @@ namespace engine {
 // Fades a widget and everything under it together, and can make the whole
 // group ignore taps. Alphas of nested groups multiply. A "Fade" designer
 // tween on the same node drives `alpha` (see bindFades).
-class OpacityGroup : public Component {
+class OpacityGroup final : public Component {
  public:
   float alpha = 1;
   // Off: buttons and relays under it take no presses (they still block taps).

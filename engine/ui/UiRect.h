@@ -17,7 +17,7 @@ namespace engine {
 // The layout writes the node's local position (relative to the parent's
 // pivot) each frame. Moving the node by other means (a tween, code) is kept:
 // the next layout takes the move into anchoredPosition first.
-class UiRect : public Component {
+class UiRect final : public Component {
  public:
   Vec2 anchorMin{0, 0};
   Vec2 anchorMax{1, 1};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/input/Finger.h"
@@ -35,6 +36,14 @@ bool nearlyEqual(Vec2 a, Vec2 b) {
 
 Vec2 xy(Vec3 v) {
   return {v.x, v.y};
+}
+
+// Writes only a changed value (bit for bit): a widget laid out where it
+// already was leaves its memory untouched, so a forked copy of the scene
+// (the solver's) does not copy its page.
+template <class T>
+void store(T& to, const T& value) {
+  if (std::memcmp(&to, &value, sizeof(T)) != 0) to = value;
 }
 
 }  // namespace
@@ -188,9 +197,9 @@ void UiSystem::layoutNode(Node& node, int parentIndex, int canvasIndex, const Ca
       const Vec2 wanted = reference + rect->anchoredPosition;
       if (!nearlyEqual(xy(local), wanted) || !rect->placed_)
         node.setLocalPosition({wanted.x, wanted.y, local.z});
-      rect->placed_ = true;
-      rect->placedLocal_ = wanted;
-      rect->placedReference_ = reference;
+      store(rect->placed_, true);
+      store(rect->placedLocal_, wanted);
+      store(rect->placedReference_, reference);
     } else {
       // No rectangle of its own: it covers its parent's, offset by its
       // local position.

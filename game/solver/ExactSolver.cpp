@@ -36,6 +36,8 @@
 
 #include "engine/app/HeadlessHost.h"
 #include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Node.h"
 #include "game/Scripts/Entity/EntityController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
@@ -611,6 +613,9 @@ void coordinate(Region& region, const LevelSource& source, const SolverOptions& 
     noteError(header, error);
     return;
   }
+  // Nothing here is drawn: particles need not move.
+  static engine::UndrawnScene undrawn;
+  level->host().scene().setService(&undrawn);
   MovePlayer& player = level->player();
   player.waitUntilStill();
   for (const SimMove& move : options.start) {

@@ -7,7 +7,7 @@ namespace engine {
 // Keeps a widget clear of the screen's notch and corners: its anchors are
 // taken within the parent's rectangle shrunk by the safe-area insets on the
 // edges switched on here. Meant for full-screen parents (the canvas, a bar).
-class UiSafeArea : public Component {
+class UiSafeArea final : public Component {
  public:
   bool left = true, bottom = true, right = true, top = true;
 };
