@@ -34,6 +34,7 @@
 #include "game/level/LevelUtils.h"
 #include "game/solver/ExactSolver.h"
 #include "game/solver/MovePlayer.h"
+#include "tools/common/CommandLine.h"
 
 extern char** environ;
 
@@ -61,56 +62,29 @@ struct Options {
   uint64_t seed = 1;
 };
 
+// Reads the command line strictly (tools/common/CommandLine.h): nothing
+// when it is good, else the exit status to leave with.
+std::optional<int> parse(int argc, char** argv, Options& o) {
+  tarsel::CommandLine cli("tarsel-solve", kUsage);
+  cli.integer("--level", o.level, 1, 100000, "N");
+  cli.text("--level-file", o.levelFile, "PATH");
+  cli.flag("--all", o.all);
+  cli.integer("--budget", o.budget, 0, 200, "K");
+  cli.flag("--stars", o.stars);
+  cli.text("--after", o.after, "\"x,z:cw ...\"");
+  cli.integer("--jobs", o.jobs, 1, 64, "J");
+  cli.unsignedInteger("--seed", o.seed, "S");
+  if (auto exit = cli.parseOrExit(argc, argv)) return exit;
+  const int given = cli.given("--level") + cli.given("--level-file") + cli.given("--all");
+  if (given != 1)
+    return cli.fail("give exactly one of --level, --level-file and --all\n" + std::string(kUsage));
+  if (o.all && cli.given("--after")) return cli.fail("--after needs one level");
+  return std::nullopt;
+}
+
 int fail(const std::string& message) {
   std::fprintf(stderr, "tarsel-solve: %s\n", message.c_str());
   return kExitBadInput;
-}
-
-std::optional<std::string> parse(int argc, char** argv, Options& o) {
-  auto number = [](const std::string& text, long lo, long hi, long& out) {
-    try {
-      size_t used = 0;
-      out = std::stol(text, &used);
-      return used == text.size() && out >= lo && out <= hi;
-    } catch (const std::exception&) {
-      return false;
-    }
-  };
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    long n = 0;
-    if (arg == "--level" && hasValue) {
-      if (!number(argv[++i], 1, 100000, n)) return "--level takes a level number from 1";
-      o.level = static_cast<int>(n);
-    } else if (arg == "--level-file" && hasValue) {
-      o.levelFile = argv[++i];
-    } else if (arg == "--all") {
-      o.all = true;
-    } else if (arg == "--budget" && hasValue) {
-      if (!number(argv[++i], 0, 200, n)) return "--budget takes a number of moves from 0 to 200";
-      o.budget = static_cast<int>(n);
-    } else if (arg == "--stars") {
-      o.stars = true;
-    } else if (arg == "--after" && hasValue) {
-      o.after = argv[++i];
-    } else if (arg == "--jobs" && hasValue) {
-      if (!number(argv[++i], 1, 64, n)) return "--jobs takes 1 to 64";
-      o.jobs = static_cast<int>(n);
-    } else if (arg == "--seed" && hasValue) {
-      if (!number(argv[++i], 0, 0x7fffffffL, n)) return "--seed takes a whole number";
-      o.seed = static_cast<uint64_t>(n);
-    } else if (arg == "--help" || arg == "-h") {
-      return std::string(kUsage);
-    } else {
-      return "unknown or incomplete argument '" + arg + "'\n" + kUsage;
-    }
-  }
-  const int given = (o.level > 0) + !o.levelFile.empty() + o.all;
-  if (given != 1)
-    return "give exactly one of --level, --level-file and --all\n" + std::string(kUsage);
-  if (o.all && !o.after.empty()) return "--after needs one level";
-  return std::nullopt;
 }
 
 std::string joined(const std::vector<std::string>& moves) {
@@ -320,7 +294,7 @@ Outcome solveOne(const Options& opt, int number, const std::string& file, const 
 
 int main(int argc, char** argv) {
   Options opt;
-  if (auto problem = parse(argc, argv, opt)) return fail(*problem);
+  if (auto exit = parse(argc, argv, opt)) return *exit;
   std::string movesError;
   auto after = tarsel::parseMoves(opt.after, movesError);
   if (!after) return fail(movesError);

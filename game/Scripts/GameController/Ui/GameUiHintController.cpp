@@ -125,8 +125,11 @@ void GameUiHintController::RequestOptimalHint() {
     played += (played.empty() ? "" : " ") + m;
   askedAtMove_ = sharedData->playedMoves.size();
   solver_ = std::make_unique<engine::ChildProcess>();
-  if (!solver_->start({solver, "--level-file", levelFile_, "--after", played, "--jobs", "2"},
-                      &error)) {
+  // The solver reads its command line strictly: no --after at all for a
+  // board nobody has moved on yet, since an empty value is refused.
+  std::vector<std::string> args = {solver, "--level-file", levelFile_, "--jobs", "2"};
+  if (!played.empty()) args.insert(args.end(), {"--after", played});
+  if (!solver_->start(args, &error)) {
     lastHintProblem = error;
     solver_.reset();
     ForgetLevelFile();
