@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -21,7 +22,15 @@ namespace {
 
 using Type = EntityTypeEnum;
 
-constexpr int kShippedLevels = 24;
+// Level files 1, 2, ... as long as they go on: the game ends where they do.
+int shippedLevelCount() {
+  const std::filesystem::path dir = content::resourceDir() / "_TarselContent" / "XLevels";
+  int n = 0;
+  while (std::filesystem::exists(dir / std::to_string(n + 1)))
+    ++n;
+  return n;
+}
+const int kShippedLevels = shippedLevelCount();
 
 // Cell steps of the eight headings: heading k is k x 45 degrees, +z turning
 // towards +x.
@@ -121,7 +130,9 @@ class PaperBoard {
       return false;
     }
     const int tx = x + push->second.first, tz = z + push->second.second;
-    if (!onBoard(tx, tz) || solidAt(tx, tz)) {
+    // A block may be pushed onto a water source: it stands there and dams it.
+    const Piece* there = solidAt(tx, tz);
+    if (!onBoard(tx, tz) || (there && there->type != Type::WATER_SOURCE)) {
       why = "the way is blocked";
       return false;
     }
@@ -158,11 +169,14 @@ class PaperBoard {
     return ids;
   }
   bool onBoard(int x, int z) const { return x >= 0 && z >= 0 && x < size_ && z < size_; }
-  // What stands on a cell and is in the way of a push (stars are not).
+  // What stands on a cell and is in the way of a push (stars are not); a
+  // block that dams a water source is what a tap there moves.
   Piece* solidAt(int x, int z) {
+    Piece* found = nullptr;
     for (Piece& p : pieces_)
-      if (!p.gone && !isStar(p) && p.x == x && p.z == z) return &p;
-    return nullptr;
+      if (!p.gone && !isStar(p) && p.x == x && p.z == z && (!found || p.type != Type::WATER_SOURCE))
+        found = &p;
+    return found;
   }
 
   // What stands on a cell, stars included.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,21 @@ std::pair<int, nlohmann::json> sim(const std::string& args) {
     out.append(buf.data(), n);
   const int raw = pclose(pipe);
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, nlohmann::json::parse(out, nullptr, false)};
+}
+
+// The last level file present (1, 2, ... as long as the files go on) and its
+// written solution: the game ends where the files do.
+std::pair<int, std::string> lastShippedLevel() {
+  const std::filesystem::path dir =
+      std::filesystem::path(TARSEL_RESOURCE_DIR) / "_TarselContent" / "XLevels";
+  int last = 0;
+  while (std::filesystem::exists(dir / std::to_string(last + 1)))
+    ++last;
+  std::ifstream file(TARSEL_SOURCE_DIR "/tests/game/content/solutions.json");
+  const nlohmann::json written = nlohmann::json::parse(file, nullptr, false);
+  const std::string key = std::to_string(last);
+  if (!written.is_object() || !written.contains(key)) return {last, ""};
+  return {last, written[key].value("moves", "")};
 }
 
 TEST(SimDialogTest, NextLevelAfterAWinPlaysLevelTwoAndKeepsLevelOnesResult) {
@@ -69,14 +85,16 @@ TEST(SimDialogTest, NextAfterTheLastShippedLevelSaysAllAreDoneAndTheProfileStays
   const std::string dir =
       ::testing::TempDir() + "tarsel-last-level-profile-" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
-  const std::string lastLevel =
-      "--data-dir '" + dir + "' --level 24 --moves \"0,0:ccw 0,0:ccw 4,4:ccw\" --then BtnNextLevel";
+  const auto [last, moves] = lastShippedLevel();
+  ASSERT_FALSE(moves.empty()) << "no written solution for level " << last;
+  const std::string lastLevel = "--data-dir '" + dir + "' --level " + std::to_string(last) +
+                                " --moves \"" + moves + "\" --then BtnNextLevel";
   {
     auto [status, report] = sim(lastLevel);
     ASSERT_EQ(status, 0) << report.dump();
     EXPECT_EQ(report["openDialog"], "MessageDialog") << "the finished-all-levels message";
     // Stored, so the next start plays the last level's board, not an empty one.
-    EXPECT_EQ(report["profileLevel"], 24) << "the profile stays on a level that has a board";
+    EXPECT_EQ(report["profileLevel"], last) << "the profile stays on a level that has a board";
     EXPECT_EQ(report["levelResult"]["star"], 3);
   }
   {
@@ -84,7 +102,7 @@ TEST(SimDialogTest, NextAfterTheLastShippedLevelSaysAllAreDoneAndTheProfileStays
     auto [status, report] = sim(lastLevel + " --then BtnPositive");
     ASSERT_EQ(status, 0) << report.dump();
     EXPECT_EQ(report["leftForScene"], "ScMain");
-    EXPECT_EQ(report["profileLevel"], 24);
+    EXPECT_EQ(report["profileLevel"], last);
   }
   std::filesystem::remove_all(dir);
 }
