@@ -144,6 +144,12 @@ class PaperBoard {
     return true;
   }
 
+  int frozen() const {
+    int n = 0;
+    for (const Piece& p : pieces_)
+      n += p.frozen ? 1 : 0;
+    return n;
+  }
   bool plantsComplete() const {
     for (const Piece& p : pieces_)
       if (p.type == Type::PLANT && !p.complete) return false;
@@ -337,6 +343,12 @@ TEST_F(LevelContentTest, ShippedLevelsKeepTheRulesTheGameReliesOn) {
   ASSERT_TRUE(water);
   ASSERT_NE(at(*water, 2, 2), nullptr);
   EXPECT_TRUE(at(*water, 2, 2)->IsEntityType(Type::STONE));
+  if (kShippedLevels >= XConst::TUTORIAL_LEVEL_ICE_MELTING) {
+    auto ice = level(XConst::TUTORIAL_LEVEL_ICE_MELTING);
+    ASSERT_TRUE(ice);
+    ASSERT_NE(at(*ice, 4, 0), nullptr);
+    EXPECT_TRUE(at(*ice, 4, 0)->CanBeRotated());
+  }
 }
 
 TEST_F(LevelContentTest, WrittenSolutionsWinEveryLevelAndPickEveryStar) {
@@ -397,6 +409,18 @@ TEST_F(LevelContentTest, WrittenSolutionsWinEveryLevelAndPickEveryStar) {
     }
     if (n == XConst::TUTORIAL_LEVEL_MOVING) {
       EXPECT_EQ(moves.front(), "1,0:+z");
+    }
+    // The ice lesson is level 1's: the clockwise turn of the element under the
+    // hand, and that first turn sends light onto ice, which melts.
+    if (n == XConst::TUTORIAL_LEVEL_ICE_MELTING) {
+      EXPECT_EQ(moves.front(), "4,0:cw");
+      PaperBoard lesson(*l);
+      lesson.settle();
+      const int before = lesson.frozen();
+      std::string why;
+      ASSERT_TRUE(lesson.play(moves.front(), why)) << why;
+      lesson.settle();
+      EXPECT_LT(lesson.frozen(), before) << "the first turn melts no ice";
     }
     // Until the first push, the water level offers only the right arrow.
     if (n == XConst::TUTORIAL_LEVEL_WATER) {

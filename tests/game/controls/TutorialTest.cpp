@@ -139,7 +139,8 @@ TEST_F(LessonEdgeTest, ShippedLessonsCanBeTakenAsTheHandShows) {
     const char* action;
   };
   const Case cases[] = {{1, 3, 0, {"RotateRight"}, "RotateRight"},
-                        {3, 1, 0, {"ArrowForward"}, "ArrowForward"}};
+                        {3, 1, 0, {"ArrowForward"}, "ArrowForward"},
+                        {36, 4, 0, {"RotateRight"}, "RotateRight"}};
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     Play(c.level);
