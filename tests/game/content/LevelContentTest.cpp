@@ -131,8 +131,11 @@ class PaperBoard {
     }
     const int tx = x + push->second.first, tz = z + push->second.second;
     // A block may be pushed onto a water source: it stands there and dams it.
+    // Running water may have carried an ice block off; where to is beyond the
+    // model, so an ice block on a board with water blocks no push.
     const Piece* there = solidAt(tx, tz);
-    if (!onBoard(tx, tz) || (there && there->type != Type::WATER_SOURCE)) {
+    const bool drifted = there && there->type == Type::ICE && !simulatesEverything();
+    if (!onBoard(tx, tz) || (there && there->type != Type::WATER_SOURCE && !drifted)) {
       why = "the way is blocked";
       return false;
     }
