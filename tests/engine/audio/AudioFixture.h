@@ -12,6 +12,7 @@
 #include "engine/audio/WavFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::test {
 
@@ -22,9 +23,6 @@ class AudioFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 16;  // exact in binary, so times compare exactly
 
   AudioFixture() {
-    root_ = std::filesystem::temp_directory_path() /
-            ("tarsel-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     AudioClip tone;
     tone.sampleRate = 8000;
     tone.samples.assign(8000, 1000);
@@ -35,11 +33,7 @@ class AudioFixture : public ::testing::Test {
     audio_ = std::make_unique<AudioSystem>(std::move(backend), ClipCache({root_}), clock_);
     scene_.setService<AudioSystem>(audio_.get());
   }
-  ~AudioFixture() override {
-    scene_.clear();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  ~AudioFixture() override { scene_.clear(); }
 
   AudioSource* tone(std::string name = "Player") {
     auto* source = scene_.createNode(std::move(name))->addComponent<AudioSource>();
@@ -54,7 +48,9 @@ class AudioFixture : public ::testing::Test {
     }
   }
 
-  std::filesystem::path root_;
+  // A folder of this run's own: runs of other trees share the machine's /tmp.
+  test_support::TempDir folder_{"tarsel-audio"};
+  std::filesystem::path root_ = folder_.fsPath();
   Clock clock_;
   NullBackend* null_ = nullptr;
   std::unique_ptr<AudioSystem> audio_;

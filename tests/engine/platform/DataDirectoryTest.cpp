@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileOps.h"
 #include "engine/platform/Preferences.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

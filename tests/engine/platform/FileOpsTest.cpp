@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <map>
 
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::test_support {
 

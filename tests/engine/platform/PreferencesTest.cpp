@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

@@ -2,30 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/app/EngineComponents.h"
 #include "engine/input/Selectable.h"
-#include "engine/input/SelectionSystem.h"
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/Scene.h"
-#include "engine/time/Clock.h"
-#include "engine/time/FrameLoop.h"
-#include "engine/time/FrameStages.h"
-#include "engine/time/Scheduler.h"
 #include "game/Scripts/GameController/FrameListener.h"
-#include "game/Scripts/GameController/GameController.h"
-#include "game/Scripts/GameController/GameSharedData.h"
-#include "game/level/LevelUtils.h"
-#include "game/profile/PlayerController.h"
+#include "tests/game/support/GameSceneHarness.h"
 
 namespace tarsel::testing_game {
 
@@ -57,44 +44,27 @@ struct CountingListener : FrameListener {
 };
 
 // The gameplay scene built in code, with the engine services the controller
-// uses, a content folder of plain templates, an empty profile and levels
-// served from `levels` (resource path -> text).
-class GameSceneFixture : public ::testing::Test, public engine::FrameStages {
+// uses, a content folder of plain templates, an empty profile and the
+// test's own levels (SetLevel).
+class GameSceneFixture : public testing_scene::FrameLoopHarness {
  protected:
   static constexpr int kLightIndicatorTemplates = 7;
   static constexpr int kWaterIndicatorTemplates = 12;
 
-  GameSceneFixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarsel-game-XXXXXX").string();
-    if (mkdtemp(pattern.data())) dir_ = pattern;
-    PlayerController::ResetForDataDirectory((dir_ / "profile").string());
-    std::filesystem::create_directories(dir_ / "profile");
+  GameSceneFixture() : FrameLoopHarness("tarsel-game") {
     writeContent();
-    resources = std::make_unique<engine::Resources>(engine::ResourceRoot(dir_ / "content"));
+    resources = std::make_unique<engine::Resources>(engine::ResourceRoot(contentDir()));
     engine::registerEngineComponents(resources->components());
     scene.setService(resources.get());
-    scene.setService(&clock);
-    scene.setService(&scheduler);
-    selection = std::make_unique<engine::SelectionSystem>(scene);
     engine::Random::seed(7);
-    previousProvider_ = LevelUtils::SetTextProvider([this](const std::string& path) {
-      const auto it = levels.find(path);
-      return it == levels.end() ? std::nullopt : std::optional<std::string>(it->second);
-    });
     buildScene();
   }
-
-  ~GameSceneFixture() override {
-    scene.clear();
-    selection.reset();
-    LevelUtils::SetTextProvider(std::move(previousProvider_));
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  // The scene goes while the templates it was made from are here.
+  ~GameSceneFixture() override { scene.clear(); }
 
   // Level `index` (counted from 0) of the profile, and makes it current.
   void SetLevel(int index, const std::string& text) {
-    levels["_TarselContent/XLevels/" + std::to_string(index + 1)] = text;
+    levelTexts.Set(index + 1, text);
     PlayerController::GetInstance().SetCurrentLevelIndex(index);
   }
 
@@ -106,33 +76,13 @@ class GameSceneFixture : public ::testing::Test, public engine::FrameStages {
   }
   GameSharedData& shared() { return *controller->sharedData; }
 
-  void Frame(float seconds) { loop.runFrame(seconds); }
   // Frames of `step` seconds until `seconds` have passed.
   void Run(float seconds, float step = 0.05f) {
     for (float t = 0; t + step / 2 < seconds; t += step)
       Frame(step);
   }
 
-  // FrameStages: the engine's frame, as the app runs it.
-  void fixedObjects() override {
-    scene.startPending();
-    scene.fixedUpdate();
-  }
-  void updateObjects() override {
-    scene.startPending();
-    scene.update();
-  }
-  void runScheduled(float dt) override { scheduler.advance(dt); }
-  void lateUpdateObjects() override { scene.lateUpdate(); }
-  void flushDestroys() override { scene.flushDestroys(); }
-
-  engine::Scene scene{"ScGame"};
-  engine::Clock clock;
-  engine::Scheduler scheduler;
-  engine::FrameLoop loop{clock, *this};
   std::unique_ptr<engine::Resources> resources;
-  std::unique_ptr<engine::SelectionSystem> selection;
-  std::map<std::string, std::string> levels;
 
   engine::Node* root = nullptr;
   engine::Node* controllerNode = nullptr;
@@ -147,15 +97,17 @@ class GameSceneFixture : public ::testing::Test, public engine::FrameStages {
   GameController* controller = nullptr;
 
  private:
+  std::filesystem::path contentDir() const { return fresh.dir.fsPath() / "content"; }
+
   void writeTemplate(const std::string& path, const std::string& components = "[]") {
-    const auto file = dir_ / "content" / (path + ".json");
+    const auto file = contentDir() / (path + ".json");
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << R"({"name": ")" << file.stem().string() << R"(", "components": )"
                         << components << "}";
   }
 
   void writeTree(const std::string& path, const std::string& json) {
-    const auto file = dir_ / "content" / (path + ".json");
+    const auto file = contentDir() / (path + ".json");
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << json;
   }
@@ -231,9 +183,6 @@ class GameSceneFixture : public ::testing::Test, public engine::FrameStages {
     root->createChild("Agents");
     touchInput = root->createChild("TouchInput");
   }
-
-  std::filesystem::path dir_;
-  LevelUtils::TextProvider previousProvider_;
 };
 
 }  // namespace tarsel::testing_game

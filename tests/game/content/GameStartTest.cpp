@@ -1,20 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/input/SelectionSystem.h"
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/Scene.h"
-#include "engine/time/Clock.h"
-#include "engine/time/FrameLoop.h"
-#include "engine/time/FrameStages.h"
-#include "engine/time/Scheduler.h"
 #include "game/Scripts/Entity/EntityController.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
@@ -22,6 +13,7 @@
 #include "game/level/LevelUtils.h"
 #include "game/profile/PlayerController.h"
 #include "tests/game/content/ContentSupport.h"
+#include "tests/game/support/GameSceneHarness.h"
 
 namespace tarsel {
 namespace {
@@ -30,13 +22,15 @@ constexpr int kShippedLevels = 12;
 
 // The shipped gameplay scene under the real controller, on the shipped
 // levels and templates, with a fresh profile.
-class GameStartTest : public ::testing::Test, public engine::FrameStages {
+// A base of its own, so the resources exist before the harness reads levels
+// from them and outlive the scene.
+struct ShippedResources {
+  engine::Resources res{engine::ResourceRoot(content::resourceDir())};
+};
+
+class GameStartTest : private ShippedResources, public testing_scene::FrameLoopHarness {
  protected:
-  GameStartTest() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tarsel-content-XXXXXX").string();
-    if (mkdtemp(pattern.data())) dir_ = pattern;
-    PlayerController::ResetForDataDirectory(dir_.string());
+  GameStartTest() : FrameLoopHarness("tarsel-content", LevelUtils::FromResources(res)) {
     // The real controller, so its start-up looks the scene's objects up.
     res.components().add("GameController",
                          [this](engine::Node& node, const nlohmann::json&, std::string&) {
@@ -45,43 +39,11 @@ class GameStartTest : public ::testing::Test, public engine::FrameStages {
                          });
     content::registerContentReaders(res.components());
     scene.setService(&res);
-    scene.setService(&clock);
-    scene.setService(&scheduler);
-    selection = std::make_unique<engine::SelectionSystem>(scene);
     engine::Random::seed(11);
-    previous_ = LevelUtils::SetTextProvider(LevelUtils::FromResources(res));
-  }
-  ~GameStartTest() override {
-    scene.clear();
-    selection.reset();
-    LevelUtils::SetTextProvider(std::move(previous_));
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
-  void fixedObjects() override {
-    scene.startPending();
-    scene.fixedUpdate();
-  }
-  void updateObjects() override {
-    scene.startPending();
-    scene.update();
-  }
-  void runScheduled(float dt) override { scheduler.advance(dt); }
-  void lateUpdateObjects() override { scene.lateUpdate(); }
-  void flushDestroys() override { scene.flushDestroys(); }
-
-  engine::Resources res{engine::ResourceRoot(content::resourceDir())};
-  engine::Scene scene{"ScGame"};
-  engine::Clock clock;
-  engine::Scheduler scheduler;
-  engine::FrameLoop loop{clock, *this};
-  std::unique_ptr<engine::SelectionSystem> selection;
+  using ShippedResources::res;
   GameController* controller = nullptr;
-
- private:
-  std::filesystem::path dir_;
-  LevelUtils::TextProvider previous_;
 };
 
 TEST_F(GameStartTest, EveryShippedLevelBuildsItsBoardWithoutComplaint) {

@@ -3,27 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <optional>
 #include <set>
 #include <string>
 
-#include "engine/app/HeadlessHost.h"
 #include "engine/input/Selectable.h"
 #include "engine/scene/Camera.h"
-#include "engine/scene/Node.h"
-#include "game/GameComponents.h"
 #include "game/Scripts/Entity/DirectionController.h"
-#include "game/Scripts/Entity/EntityController.h"
 #include "game/Scripts/Entity/RotationController.h"
-#include "game/Scripts/GameController/GameController.h"
-#include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/TutorialHelper.h"
-#include "game/level/LevelUtils.h"
-#include "game/level/MapEntity.h"
-#include "game/profile/PlayerController.h"
+#include "tests/game/support/GameSceneHarness.h"
 
 namespace tarsel::testing_controls {
 
@@ -57,64 +45,30 @@ inline float AngleBetween(float a, float b) {
 // The shipped gameplay scene and templates, played headless with levels of
 // our own and a fresh profile; the player's taps go through the main camera,
 // the physics ray cast and the selection, as on a phone.
-class ControlsFixture : public ::testing::Test {
+class ControlsFixture : public testing_scene::GameSceneHarness {
  protected:
-  ControlsFixture() : host(engine::Runtime::Options{TARSEL_RESOURCE_DIR}) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tarsel-controls-XXXXXX").string();
-    if (mkdtemp(pattern.data())) dir_ = pattern;
-    PlayerController::ResetForDataDirectory(dir_.string());
-    registerGameComponents(host.runtime().resources().components());
-    // Our own levels first, then the shipped ones.
-    previous_ = LevelUtils::SetTextProvider([this](const std::string& path) {
-      const auto it = levels_.find(path);
-      if (it != levels_.end()) return std::optional<std::string>(it->second);
-      return host.runtime().resources().loadText(path);
-    });
-  }
-  ~ControlsFixture() override {
-    host.scene().clear();
-    LevelUtils::SetTextProvider(std::move(previous_));
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  // Our own levels first, then the shipped ones.
+  ControlsFixture() : GameSceneHarness("tarsel-controls", testing_scene::Levels::OwnThenShipped) {}
 
   // Makes `text` (the shipped file when empty) level `number` of the
   // profile and starts the scene on it.
   void Play(int number, const std::string& text = "") {
-    if (!text.empty()) levels_[std::string(LevelUtils::LEVEL_PATH) + std::to_string(number)] = text;
-    PlayerController::GetInstance().SetCurrentLevelIndex(number - 1);
-    std::string error;
-    ASSERT_TRUE(host.runtime().loadScene("ScGame", &error)) << error;
-    engine::Node* root = host.scene().find(GameController::GO_ROOT);
-    ASSERT_NE(root, nullptr);
-    controller = root->getComponentInChildren<GameController>(true);
-    ASSERT_NE(controller, nullptr);
-    host.advanceFrames(1);  // the controller's start-up
-    ASSERT_NE(controller->sharedData, nullptr);
+    Load(number, text);
+    if (::testing::Test::HasFatalFailure()) return;
     // Play begins when the level's opening camera move ends.
     ASSERT_TRUE(host.advanceUntil([this] { return shared().IsCurrentStatePlaying(); }, 5));
   }
   // Another level in the same scene, as restart and next level do.
   void Reload(int number, const std::string& text) {
-    levels_[std::string(LevelUtils::LEVEL_PATH) + std::to_string(number)] = text;
+    levelTexts.Set(number, text);
     controller->ReloadMap(number - 1);
     host.advanceFrames(1);
     ASSERT_TRUE(host.advanceUntil([this] { return !shared().IsAnyObjectAnimating(); }, 5));
   }
 
-  GameSharedData& shared() { return *controller->sharedData; }
   DirectionController& direction() { return *shared().directionController; }
   RotationController& rotation() { return *shared().rotationController; }
   TutorialHelper& tutorial() { return *shared().tutorialHelper; }
-
-  EntityController* EntityAt(int x, int z) {
-    for (EntityController* e : shared().entityList) {
-      if (e->entityInfo->x == x && e->entityInfo->z == z) return e;
-    }
-    ADD_FAILURE() << "no entity at (" << x << ", " << z << ")";
-    return nullptr;
-  }
 
   // A finger down and up over a world point, one frame apart.
   void TapAt(engine::Vec3 world) {
@@ -148,14 +102,6 @@ class ControlsFixture : public ::testing::Test {
     }
     return out;
   }
-
-  engine::HeadlessHost host;
-  GameController* controller = nullptr;
-
- private:
-  std::filesystem::path dir_;
-  std::map<std::string, std::string> levels_;
-  LevelUtils::TextProvider previous_;
 };
 
 }  // namespace tarsel::testing_controls

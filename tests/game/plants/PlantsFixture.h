@@ -2,28 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/app/HeadlessHost.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "game/GameComponents.h"
-#include "game/Scripts/Entity/EntityController.h"
-#include "game/Scripts/GameController/GameController.h"
-#include "game/Scripts/GameController/GameSharedData.h"
 #include "game/Scripts/GameController/Ui/GameUiCollectiblesHelper.h"
 #include "game/collectibles/PlantController.h"
 #include "game/collectibles/StarController.h"
-#include "game/level/LevelUtils.h"
-#include "game/level/MapEntity.h"
-#include "game/profile/PlayerController.h"
+#include "tests/game/support/GameSceneHarness.h"
 
 namespace tarsel::testing_plants {
 
@@ -58,87 +45,29 @@ inline std::string InIce(std::string entry) {
 }
 
 // The shipped gameplay scene and templates, played headless on a level of
-// our own with a fresh profile. Plants, stars and the HUD's collectibles are
-// attached the way the entity builder and the HUD will attach them.
-class PlantsFixture : public ::testing::Test {
+// our own with a fresh profile.
+class PlantsFixture : public testing_scene::GameSceneHarness {
  protected:
   static constexpr int kLevel = 9;
 
-  PlantsFixture() : host(engine::Runtime::Options{TARSEL_RESOURCE_DIR}, 3) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tarsel-plants-XXXXXX").string();
-    if (mkdtemp(pattern.data())) dir_ = pattern;
-    PlayerController::ResetForDataDirectory(dir_.string());
-    registerGameComponents(host.runtime().resources().components());
-    previous_ = LevelUtils::SetTextProvider([this](const std::string& path) {
-      const auto it = levels_.find(path);
-      return it == levels_.end() ? std::nullopt : std::optional<std::string>(it->second);
-    });
-  }
-  ~PlantsFixture() override {
-    ownedHud_.reset();
-    host.scene().clear();
-    LevelUtils::SetTextProvider(std::move(previous_));
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  PlantsFixture() : GameSceneHarness("tarsel-plants", testing_scene::Levels::OwnOnly, 3) {}
 
   void Play(const std::string& text) {
-    ownedHud_.reset();  // a second level in one test: the last scene's HUD goes
-    levels_[std::string(LevelUtils::LEVEL_PATH) + std::to_string(kLevel)] = text;
-    PlayerController::GetInstance().SetCurrentLevelIndex(kLevel - 1);
-    std::string error;
-    ASSERT_TRUE(host.runtime().loadScene("ScGame", &error)) << error;
-    engine::Node* root = host.scene().find(GameController::GO_ROOT);
-    ASSERT_NE(root, nullptr);
-    controller = root->getComponentInChildren<GameController>(true);
-    ASSERT_NE(controller, nullptr);
-    host.advanceFrames(1);
-    ASSERT_NE(controller->sharedData, nullptr);
-    // Made here only while the HUD and the entity builder do not make them.
+    Load(kLevel, text);
+    if (::testing::Test::HasFatalFailure()) return;
     hud = GameUiCollectiblesHelper::Of(host.scene());
-    if (!hud) {
-      ownedHud_ = std::make_unique<GameUiCollectiblesHelper>(
-          &shared(), root->findDescendant("GuiTop"), root->findDescendant("GuiBottom"),
-          controller->mainCamera, controller->tTouchConsumingLayer);
-      hud = ownedHud_.get();
-      hud->Reset();
-    }
-    for (EntityController* entity : shared().entityList) {
-      if (entity->entityInfo->IsEntityType(EntityTypeEnum::PLANT) && !entity->plantController)
-        entity->plantController = PlantController::Create(*entity);
-      else if (entity->entityInfo->IsStar() && !entity->starController)
-        entity->starController = StarController::Create(*entity);
-      else
-        continue;
-      entity->OnEntityInitialized();
-    }
+    ASSERT_NE(hud, nullptr) << "the HUD makes the collectibles' helper";
   }
 
-  GameSharedData& shared() { return *controller->sharedData; }
   PlantController& Plant(size_t i) { return *shared().plantControllers.at(i); }
   StarController& Star(size_t i) { return *shared().starControllers.at(i); }
-  EntityController* EntityAt(int x, int z) {
-    for (EntityController* e : shared().entityList)
-      if (e->entityInfo->x == x && e->entityInfo->z == z) return e;
-    ADD_FAILURE() << "no entity at (" << x << ", " << z << ")";
-    return nullptr;
-  }
   // Runs until `done` holds, at most `seconds`.
   bool RunUntil(const std::function<bool()>& done, double seconds) {
     return host.advanceUntil(done, seconds);
   }
 
   engine::LogCapture log;  // keeps expected complaints off the output
-  engine::HeadlessHost host;
-  GameController* controller = nullptr;
   GameUiCollectiblesHelper* hud = nullptr;
-
- private:
-  std::unique_ptr<GameUiCollectiblesHelper> ownedHud_;
-  std::filesystem::path dir_;
-  std::map<std::string, std::string> levels_;
-  LevelUtils::TextProvider previous_;
 };
 
 }  // namespace tarsel::testing_plants

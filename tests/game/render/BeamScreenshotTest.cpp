@@ -20,6 +20,7 @@
 #include "game/level/GameLevel.h"
 #include "game/light/LightController.h"
 #include "game/profile/PlayerController.h"
+#include "tests/game/support/GameSceneHarness.h"
 
 namespace tarsel {
 namespace {
@@ -86,9 +87,7 @@ TEST(BeamScreenshotTest, GrownBeamShowsItsKindsColourAlongItsPathOnACentredBoard
   std::string why;
   ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why))
       << "screenshots need a display (./test starts a virtual one): " << why;
-  std::filesystem::path data = std::filesystem::temp_directory_path() / "tarsel-shot-test";
-  std::filesystem::remove_all(data);
-  PlayerController::ResetForDataDirectory(data.string());
+  const testing_scene::FreshProfile fresh("tarsel-shot");
   engine::FileRead level = engine::FileOps::readFile(std::string(TARSEL_FIXTURE_DIR) +
                                                      "/levels/light_mirror_plant.json");
   ASSERT_TRUE(level.ok());

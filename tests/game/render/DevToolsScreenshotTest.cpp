@@ -16,24 +16,17 @@
 #include "game/devtools/GameDevHelper.h"
 #include "game/kit/VantorConst.h"
 #include "game/profile/PlayerController.h"
+#include "tests/game/support/GameSceneHarness.h"
 
 namespace tarsel {
 namespace {
-
-// A folder of this run's own: test programs of other runs may share /tmp.
-inline std::filesystem::path OwnTempDir(const std::string& stem) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / stem;
-  return pattern;
-}
 
 TEST(DevToolsScreenshotTest, OpenPanelListsItsEntriesOverTheBoard) {
   std::string why;
   ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why)) << why;
   const bool saved = VantorConst::IsDevelopmentEnabled;
   VantorConst::IsDevelopmentEnabled = true;
-  std::filesystem::path data = OwnTempDir("tarsel-devshot");
-  PlayerController::ResetForDataDirectory(data.string());
+  const testing_scene::FreshProfile fresh("tarsel-devshot");
   PlayerController::GetInstance().SetCurrentLevelIndex(1);
   {
     GameWindow game({540, 960, false, 1, ""});
@@ -77,7 +70,6 @@ TEST(DevToolsScreenshotTest, OpenPanelListsItsEntriesOverTheBoard) {
     EXPECT_GT(p[2], p[1]) << "blue over green at the first row";
   }
   VantorConst::IsDevelopmentEnabled = saved;
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -19,22 +19,15 @@
 #include "game/effects/GameEasterEggHelper.h"
 #include "game/level/MapEntity.h"
 #include "game/profile/PlayerController.h"
+#include "tests/game/support/GameSceneHarness.h"
 
 namespace tarsel {
 namespace {
 
-// A folder of this run's own: test programs of other runs may share /tmp.
-inline std::filesystem::path OwnTempDir(const std::string& stem) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / stem;
-  return pattern;
-}
-
 TEST(EasterEggScreenshotTest, SaucerHoversOverTheBlockWithItsBeamOnScreen) {
   std::string why;
   ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why)) << why;
-  std::filesystem::path data = OwnTempDir("tarsel-eggshot");
-  PlayerController::ResetForDataDirectory(data.string());
+  const testing_scene::FreshProfile fresh("tarsel-eggshot");
   PlayerController::GetInstance().SetCurrentLevelIndex(50);
   engine::FileRead level =
       engine::FileOps::readFile(std::string(TARSEL_FIXTURE_DIR) + "/levels/alien_visit.json");
@@ -68,7 +61,6 @@ TEST(EasterEggScreenshotTest, SaucerHoversOverTheBlockWithItsBeamOnScreen) {
     EXPECT_GT(s.y, 0);
     EXPECT_LT(s.y, 960);
   }
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

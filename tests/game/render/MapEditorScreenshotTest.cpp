@@ -21,6 +21,7 @@
 #include "game/devtools/panel/MapEditorPanel.h"
 #include "game/kit/VantorConst.h"
 #include "game/profile/PlayerController.h"
+#include "tests/game/support/GameSceneHarness.h"
 
 namespace tarsel {
 namespace {
@@ -55,10 +56,7 @@ TEST(MapEditorScreenshotTest, ThePanelStandsBesideTheEditorsBoard) {
   std::string why;
   ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why))
       << "screenshots need a display (./test starts a virtual one): " << why;
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / "tarsel-editor-shot-test";
-  std::filesystem::remove_all(data);
-  PlayerController::ResetForDataDirectory(data.string());
+  const testing_scene::FreshProfile fresh("tarsel-editor-shot");
   const bool wasDevelopment = VantorConst::IsDevelopmentEnabled;
   VantorConst::EnableDevelopment();
 
@@ -106,8 +104,6 @@ TEST(MapEditorScreenshotTest, ThePanelStandsBesideTheEditorsBoard) {
     EXPECT_FALSE(YellowNear(image, screen(2, 5), 4));
   }
   VantorConst::IsDevelopmentEnabled = wasDevelopment;
-  std::error_code ignored;
-  std::filesystem::remove_all(data, ignored);
 }
 
 }  // namespace

@@ -17,22 +17,15 @@
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/light/LightReflector.h"
 #include "game/profile/PlayerController.h"
+#include "tests/game/support/GameSceneHarness.h"
 
 namespace tarsel {
 namespace {
 
-// A folder of this run's own: test programs of other runs may share /tmp.
-inline std::filesystem::path OwnTempDir(const std::string& stem) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / stem;
-  return pattern;
-}
-
 TEST(PathPreviewScreenshotTest, PreviewLeavesTheSourceAndEndsOnTheBoard) {
   std::string why;
   ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why)) << why;
-  std::filesystem::path data = OwnTempDir("tarsel-previewshot");
-  PlayerController::ResetForDataDirectory(data.string());
+  const testing_scene::FreshProfile fresh("tarsel-previewshot");
   PlayerController::GetInstance().SetCurrentLevelIndex(5);
   {
     GameWindow game({540, 960, false, 1, ""});
@@ -58,7 +51,6 @@ TEST(PathPreviewScreenshotTest, PreviewLeavesTheSourceAndEndsOnTheBoard) {
     ASSERT_TRUE(game.screenshot(3.0, (shots / "path_preview.png").string(), &error)) << error;
     EXPECT_GE(preview->LinePoints().size(), 2u);
   }
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/GameWindow.h"
 #include "game/Scripts/Network/RequestManager.h"
 #include "game/profile/PlayerController.h"
+#include "tests/game/support/GameSceneHarness.h"
 #include "tests/support/ServiceProcess.h"
 
 namespace tarsel {
@@ -31,13 +32,11 @@ Pixel pixelAt(const engine::CapturedImage& image, float x, float y) {
 TEST(SplashScreenshotTest, UpdateDialogsShowTheirPanelAndOnlyTheSoftOneCanBeClosed) {
   std::string why;
   ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why)) << why;
-  std::filesystem::path data = std::filesystem::temp_directory_path() / "tarsel-splashshot-test";
   std::filesystem::path shots = std::filesystem::path(TARSEL_BIN_DIR).parent_path() / "screenshots";
   std::filesystem::create_directories(shots);
   for (const char* status : {"-1", "-2"}) {
     SCOPED_TRACE(status);
-    std::filesystem::remove_all(data);
-    PlayerController::ResetForDataDirectory(data.string());
+    const testing_scene::FreshProfile fresh("tarsel-splashshot");
     test_support::ServiceProcess service({"--status", status});
     ASSERT_FALSE(service.url().empty());
     ASSERT_TRUE(RequestManager::GetInstance().SetServiceOrigin(service.origin()));
@@ -77,7 +76,6 @@ TEST(SplashScreenshotTest, UpdateDialogsShowTheirPanelAndOnlyTheSoftOneCanBeClos
     }
   }
   RequestManager::GetInstance().SetServiceOrigin(RequestManager::DEFAULT_SERVICE_ORIGIN);
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

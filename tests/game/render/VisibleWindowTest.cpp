@@ -28,6 +28,7 @@
 #include "game/Scripts/Menu/MenuController.h"
 #include "game/kit/XConst.h"
 #include "game/profile/PlayerController.h"
+#include "tests/game/support/GameSceneHarness.h"
 
 namespace tarsel {
 namespace {
@@ -56,10 +57,7 @@ void expectWindowShowsTheFrame(int samples) {
   std::string why;
   ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why))
       << "a window needs a display (./test starts a virtual one): " << why;
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("tarsel-window-test-" + std::to_string(samples));
-  std::filesystem::remove_all(data);
-  PlayerController::ResetForDataDirectory(data.string());
+  const testing_scene::FreshProfile fresh("tarsel-window-test-" + std::to_string(samples));
   engine::FileRead level = engine::FileOps::readFile(std::string(TARSEL_FIXTURE_DIR) +
                                                      "/levels/light_mirror_plant.json");
   ASSERT_TRUE(level.ok());
@@ -142,9 +140,7 @@ engine::Button* shownButton(engine::Node* node, const std::string& name) {
 void expectTheMenuLeadsToTheBoard() {
   std::string why;
   ASSERT_TRUE(engine::WindowedApp::displayAvailable(&why)) << why;
-  std::filesystem::path data = std::filesystem::temp_directory_path() / "tarsel-window-menu-test";
-  std::filesystem::remove_all(data);
-  PlayerController::ResetForDataDirectory(data.string());
+  const testing_scene::FreshProfile fresh("tarsel-window-menu-test");
   PlayerController::GetInstance().SetPolicyAccepted(true);
   GameWindow::Options options;
   options.width = 360;
@@ -194,7 +190,6 @@ void expectTheMenuLeadsToTheBoard() {
     if (fromSky > 40) ++board;
   }
   EXPECT_GT(board, static_cast<long>(frame.width) * frame.height / 5) << "no board in the window";
-  std::filesystem::remove_all(data);
 }
 
 // One program for every visible window: two at once would cover each other.

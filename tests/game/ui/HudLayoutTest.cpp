@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/TempDir.h"
 
 namespace tarsel::testing_game {
 namespace {
@@ -36,10 +37,6 @@ class HudLayoutTest : public ::testing::Test {
     const nlohmann::json* canvasJson = nullptr;
     for (const auto& child : sceneJson["roots"][0]["children"])
       if (child["name"] == "Canvas") canvasJson = &child;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tarsel-hud-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(dir_);
     if (canvasJson) std::ofstream(dir_ / "Hud.json") << canvasJson->dump();
     resources = std::make_unique<engine::Resources>(engine::ResourceRoot(dir_));
     engine::registerEngineComponents(resources->components());
@@ -47,11 +44,6 @@ class HudLayoutTest : public ::testing::Test {
     canvas = resources->instantiate(scene, "Hud", nullptr, &error);
     EXPECT_NE(canvas, nullptr) << error;
   }
-  ~HudLayoutTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
   Box box(const char* name) {
     engine::Node* n = canvas->findDescendant(name);
     EXPECT_NE(n, nullptr) << name;
@@ -67,7 +59,8 @@ class HudLayoutTest : public ::testing::Test {
     return b;
   }
 
-  std::filesystem::path dir_;
+  const engine::test_support::TempDir folder_{"tarsel-hud"};
+  const std::filesystem::path dir_ = folder_.fsPath();
   engine::Scene scene{"ScGame"};
   engine::UiSystem ui{scene};
   std::unique_ptr<engine::Resources> resources;

@@ -9,12 +9,13 @@
 
 namespace engine::test_support {
 
-// A fresh folder per test, removed with everything in it afterwards.
+// A fresh folder per test, named `stem`-XXXXXX in the temporary folder and
+// removed with everything in it afterwards: test runs of other trees share
+// the machine's /tmp, so a fixed name could be removed underneath a run.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tarsel-platform-XXXXXX").string();
+  explicit TempDir(const std::string& stem = "tarsel-platform") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
     EXPECT_FALSE(path_.empty()) << "mkdtemp failed";
   }
@@ -26,6 +27,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
+  std::filesystem::path fsPath() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
   // Writes a file directly, bypassing the code under test.
