@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kit/XConst.h"
 #include "game/solver/HeadlessLevel.h"
 
 namespace tarsel::solvertest {
@@ -37,13 +38,14 @@ inline std::string fixturePath(const std::string& name) {
   return std::string(TARSEL_FIXTURE_DIR) + "/levels/solver/" + name;
 }
 
-// Shipped level numbers: 1, 2, ... as long as the files go on.
+// Shipped level numbers, every file up to the last level there can be:
+// chapters are written apart, so a chapter may be missing for a while.
 inline std::vector<int> shippedLevels() {
   std::vector<int> out;
   const std::filesystem::path dir =
       std::filesystem::path(TARSEL_RESOURCE_DIR) / "_TarselContent" / "XLevels";
-  for (int n = 1; std::filesystem::exists(dir / std::to_string(n)); ++n)
-    out.push_back(n);
+  for (int n = 1; n <= XConst::MAX_LEVEL_COUNT; ++n)
+    if (std::filesystem::exists(dir / std::to_string(n))) out.push_back(n);
   return out;
 }
 
