@@ -48,6 +48,8 @@ class FlyingSaucerHelper : public FrameListener {
   // Comes for `entity`; nothing while a visit is under way.
   void Trigger(EntityController* entity);
   bool IsBusy() const { return busy_; }
+  // The saucer's node while it exists (the scene may have deleted it).
+  engine::Node* Saucer() const;
 
   void onFixedUpdate() override;
 
@@ -64,8 +66,6 @@ class FlyingSaucerHelper : public FrameListener {
   void OnArrived();
   void OnBeamGrown();
   void OnBeamShrunk();
-  // The saucer's node while it exists (the scene may have deleted it).
-  engine::Node* Saucer() const;
 
   bool busy_ = false;
   bool registered_ = false;

@@ -1,5 +1,6 @@
 #include "game/effects/GameEasterEggHelper.h"
 
+#include "engine/scene/Scene.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
 #include "game/effects/FlyingSaucerHelper.h"
@@ -7,6 +8,14 @@
 namespace tarsel {
 
 GameEasterEggHelper::GameEasterEggHelper(GameSharedData* shared) : sharedData(shared) {
+  Reload();
+}
+
+void GameEasterEggHelper::Reload() {
+  if (flyingSaucerHelper) {
+    if (engine::Node* old = flyingSaucerHelper->Saucer()) old->scene().destroyImmediate(old);
+    flyingSaucerHelper.reset();
+  }
   if (!sharedData || sharedData->currentLevelIndex != LEVEL_INDEX_FLYING_SAUCER) return;
   engine::Node* holder =
       sharedData->gameController ? sharedData->gameController->tEasterEggs : nullptr;

@@ -23,6 +23,10 @@ class GameEasterEggHelper {
 
   // The marked entity was tapped while nothing animated.
   void TriggerFlyingSaucer(EntityController* entity);
+  // For the level now being played: drops the saucer of the board that was
+  // left (a visit under way with it) and makes one on the 51st level. "Next"
+  // and restarts rebuild the board in this same play state.
+  void Reload();
 
   GameSharedData* sharedData = nullptr;
   // Null on every other level, or when its template is missing.

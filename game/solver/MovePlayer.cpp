@@ -21,6 +21,11 @@ bool isTurn(const std::string& a) {
 bool isPush(const std::string& a) {
   return a == "+x" || a == "-x" || a == "+z" || a == "-z";
 }
+// A tap on the entity alone, as a player taps the easter egg's block: it
+// spends no move, and the run goes on at once, whatever it set going.
+bool isTap(const std::string& a) {
+  return a == "tap";
+}
 
 engine::Node* arrowFor(const GameSharedData& shared, const std::string& action) {
   if (action == "cw")
@@ -58,10 +63,11 @@ std::optional<std::vector<SimMove>> parseMoves(const std::string& text, std::str
         ok = false;
       }
       m.action = word.substr(colon + 1);
-      ok = ok && (isTurn(m.action) || isPush(m.action));
+      ok = ok && (isTurn(m.action) || isPush(m.action) || isTap(m.action));
     }
     if (!ok) {
-      error = "bad move '" + word + "': expected x,z:cw, x,z:ccw, x,z:+x, x,z:-x, x,z:+z or x,z:-z";
+      error = "bad move '" + word +
+              "': expected x,z:cw, x,z:ccw, x,z:+x, x,z:-x, x,z:+z, x,z:-z or x,z:tap";
       return std::nullopt;
     }
     moves.push_back(std::move(m));
@@ -110,6 +116,7 @@ EntityController* MovePlayer::EntityOn(GameSharedData& shared, int x, int z, boo
 
 std::optional<std::string> MovePlayer::play(const SimMove& move) {
   if (auto refusal = select(move)) return refusal;
+  if (isTap(move.action)) return std::nullopt;
   return tapArrow(move.action);
 }
 
@@ -123,7 +130,7 @@ std::optional<std::string> MovePlayer::select(const SimMove& move) {
   if (!entity) {
     return "no entity on cell " + std::to_string(move.x) + "," + std::to_string(move.z);
   }
-  if (turn ? !entity->CanBeRotated() : !entity->CanBeMovedByPlayer()) {
+  if (!isTap(move.action) && (turn ? !entity->CanBeRotated() : !entity->CanBeMovedByPlayer())) {
     return "the entity on cell " + std::to_string(move.x) + "," + std::to_string(move.z) +
            (turn ? " cannot be turned" : " cannot be pushed");
   }

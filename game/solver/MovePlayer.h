@@ -20,7 +20,7 @@ class GameSharedData;
 // one cell).
 struct SimMove {
   int x = 0, z = 0;
-  std::string action;  // "cw", "ccw", "+x", "-x", "+z", "-z"
+  std::string action;  // "cw", "ccw", "+x", "-x", "+z", "-z", or "tap" (no move)
   std::string text;    // as written
 };
 

@@ -28,6 +28,7 @@
 #include "game/devtools/GameDevHelper.h"
 #include "game/devtools/MapBuilderScript.h"
 #include "game/devtools/ObjectVisibilityController.h"
+#include "game/effects/GameEasterEggHelper.h"
 #include "game/kit/AmbienceHelper.h"
 #include "game/kit/FPSDisplay.h"
 #include "game/kit/SfxHelper.h"
@@ -366,6 +367,7 @@ void GameController::ReloadMap(int level) {
   // The life display would reload here.
   LoadLevel(level);
   sharedData->SetMovesLeft();
+  if (sharedData->easterEggHelper) sharedData->easterEggHelper->Reload();
   if (sharedData->tutorialHelper) sharedData->tutorialHelper->SetLevel(gameLevel.get());
   SetEnterMapSize();
   GenerateBoard();

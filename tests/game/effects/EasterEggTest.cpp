@@ -12,6 +12,7 @@
 #include "game/effects/FlyingSaucerHelper.h"
 #include "game/effects/GameEasterEggHelper.h"
 #include "game/level/EntityTypeEnum.h"
+#include "game/profile/PlayerController.h"
 #include "tests/game/controls/ControlsFixture.h"
 
 namespace tarsel {
@@ -102,6 +103,39 @@ TEST_F(EasterEggTest, TapOnTheMarkedBlockBringsTheSaucerWhichBeamsItAwayLeavingT
   EXPECT_EQ(Snapshot(), before) << "moves, state, fruit, stars and the rest of the board";
   EXPECT_TRUE(shared().IsCurrentStatePlaying());
   EXPECT_TRUE(controller->openedDialogs.empty());
+}
+
+TEST_F(EasterEggTest, NextFromTheLevelBeforeBringsTheSaucerAndNextFromItsLevelTakesItAway) {
+  // "Next" and restarts rebuild the board in the scene that is already open.
+  Play(50, EggLevel(50));
+  Settle();
+  engine::Node* holder = controller->tEasterEggs;
+  ASSERT_NE(holder, nullptr);
+  const size_t bare = holder->childCount();
+  ASSERT_EQ(shared().easterEggHelper->flyingSaucerHelper, nullptr);
+  for (const char* way : {"next from the 50th", "restart"}) {
+    SCOPED_TRACE(way);
+    PlayerController::GetInstance().SetCurrentLevelIndex(50);
+    Reload(51, EggLevel(51));
+    ASSERT_NE(shared().easterEggHelper->flyingSaucerHelper, nullptr);
+    EXPECT_EQ(holder->childCount(), bare + 1) << "one saucer";
+  }
+  FlyingSaucerHelper& saucer = *shared().easterEggHelper->flyingSaucerHelper;
+  EntityController* block = EntityAt(2, 2);
+  ASSERT_NE(block, nullptr);
+  const int blockId = block->node()->instanceId();
+  Tap(block);
+  EXPECT_TRUE(saucer.IsBusy());
+  ASSERT_TRUE(host.advanceUntil([&] { return host.scene().findById(blockId) == nullptr; }, 15));
+  ASSERT_TRUE(host.advanceUntil([&] { return !saucer.IsBusy(); }, 10));
+
+  PlayerController::GetInstance().SetCurrentLevelIndex(51);
+  Reload(52, EggLevel(52));
+  EXPECT_EQ(shared().easterEggHelper->flyingSaucerHelper, nullptr);
+  EXPECT_EQ(holder->childCount(), bare) << "the saucer left with its level";
+  Tap(EntityAt(2, 2));
+  EXPECT_FALSE(shared().IsAnyObjectAnimating());
+  EXPECT_FALSE(Offered().empty()) << "the block is pushable as usual";
 }
 
 TEST_F(EasterEggTest, OnTheLevelsBeforeAndAfterThereIsNoSaucerAndTheTapOnlySelects) {
