@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 
 #include "engine/input/SelectionSystem.h"
 #include "engine/platform/ChildProcess.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
@@ -72,6 +74,7 @@ bool GameUiHintController::IsHintPending() const {
 
 void GameUiHintController::onUpdate(float deltaTime) {
   if (held_) heldSeconds_ += deltaTime;
+  KeepArrowLit();
   if (!arrowToPulse_.empty()) PulseArrow();
   if (solver_ && solver_->running() && solver_->poll()) FinishOptimalHint();
 }
@@ -195,15 +198,49 @@ void GameUiHintController::PulseArrow() {
   engine::Node* arrow = MovePlayer::ArrowFor(*sharedData, arrowToPulse_);
   if (!arrow || !arrow->activeInHierarchy()) return;
   arrowToPulse_.clear();
+  LightArrow(*arrow);
   auto* tweens = arrow->scene().service<engine::TweenManager>();
   if (!tweens) return;
+  // A few beats, ending at its own size: the eye finds a moving arrow.
   const engine::Vec3 size = arrow->localScale();
-  const int id = arrow->instanceId();
-  engine::Scene* scene = &arrow->scene();
   tweens->scale(*arrow, size * ARROW_PULSE_SCALE, DURATION_ARROW_PULSE)
-      .onComplete([tweens, scene, id, size] {
-        if (engine::Node* a = scene->findById(id)) tweens->scale(*a, size, DURATION_ARROW_PULSE);
-      });
+      .setLoops(ARROW_PULSE_BEATS * 2, engine::LoopType::Yoyo)
+      .linkTo(*arrow);
+}
+
+// The arrow glows, whiter, until it hides or moves to another entity; the
+// arrows are shared by every entity, so its own look comes back then.
+void GameUiHintController::LightArrow(engine::Node& arrow) {
+  UnlightArrow();
+  litArrowId_ = arrow.instanceId();
+  litScene_ = &arrow.scene();
+  litArrowAt_ = arrow.position();
+  for (engine::MeshRenderer* mesh : arrow.getComponentsInChildren<engine::MeshRenderer>(true)) {
+    lit_.push_back({mesh->node()->instanceId(), mesh->color, mesh->emission});
+    mesh->color = engine::Color::lerp(mesh->color, engine::Color::white(), ARROW_LIT_WHITEN);
+    mesh->emission = std::max(mesh->emission, ARROW_LIT_EMISSION);
+  }
+}
+
+void GameUiHintController::UnlightArrow() {
+  if (litArrowId_ == 0) return;
+  for (const LitMesh& m : lit_) {
+    engine::Node* node = litScene_->findById(m.nodeId);
+    if (auto* mesh = node ? node->getComponent<engine::MeshRenderer>() : nullptr) {
+      mesh->color = m.color;
+      mesh->emission = m.emission;
+    }
+  }
+  lit_.clear();
+  litArrowId_ = 0;
+}
+
+void GameUiHintController::KeepArrowLit() {
+  if (litArrowId_ == 0) return;
+  engine::Node* arrow = litScene_->findById(litArrowId_);
+  const bool stillThere =
+      arrow && arrow->activeInHierarchy() && (arrow->position() - litArrowAt_).length() < 0.01f;
+  if (!stillThere) UnlightArrow();
 }
 
 void GameUiHintController::ForgetLevelFile() {

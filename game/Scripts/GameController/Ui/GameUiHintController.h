@@ -3,12 +3,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 class ChildProcess;
 class Node;
+class Scene;
 }  // namespace engine
 
 namespace tarsel {
@@ -31,6 +34,10 @@ class GameUiHintController {
   static constexpr float TAP_SECONDS = 0.4f;
   static constexpr float ARROW_PULSE_SCALE = 1.6f;
   static constexpr float DURATION_ARROW_PULSE = 0.3f;
+  static constexpr int ARROW_PULSE_BEATS = 3;
+  // The hinted arrow, while it shows: this much whiter (0..1), and glowing.
+  static constexpr float ARROW_LIT_WHITEN = 0.45f;
+  static constexpr float ARROW_LIT_EMISSION = 0.6f;
   // The solver program, beside the game's own.
   static constexpr std::string_view SOLVER_PROGRAM = "tarsel-solve";
 
@@ -68,6 +75,9 @@ class GameUiHintController {
   void FinishOptimalHint();
   void ShowMove(const std::string& move);
   void PulseArrow();
+  void LightArrow(engine::Node& arrow);
+  void UnlightArrow();
+  void KeepArrowLit();
   void ForgetLevelFile();
 
   bool showing_ = false;
@@ -83,6 +93,16 @@ class GameUiHintController {
   // is dropped.
   size_t askedAtMove_ = 0;
   std::string arrowToPulse_;
+  // The lit arrow (0: none), where it stood, and its meshes' own look.
+  struct LitMesh {
+    int nodeId = 0;
+    engine::Color color;
+    float emission = 0;
+  };
+  int litArrowId_ = 0;
+  engine::Scene* litScene_ = nullptr;
+  engine::Vec3 litArrowAt_;
+  std::vector<LitMesh> lit_;
 };
 
 }  // namespace tarsel
