@@ -215,6 +215,28 @@ TEST(NodeTest, FindDescendantIsDepthFirstInChildOrderAndSeesInactiveNodes) {
   EXPECT_EQ(root->findDescendant("Target"), second);
 }
 
+// Components of a final class are found by their type alone; the others by
+// a cast, so a base class still finds what derives from it.
+struct Base : Component {};
+struct Derived : Base {};
+struct Leaf final : Component {};
+struct OtherLeaf final : Component {};
+
+TEST(NodeTest, GetComponentFindsTheFirstOfATypeOrOfADerivedOne) {
+  Scene scene;
+  Node* n = scene.createNode("N");
+  EXPECT_EQ(n->getComponent<Leaf>(), nullptr);
+  Derived* derived = n->addComponent<Derived>();
+  Leaf* leaf = n->addComponent<Leaf>();
+  n->addComponent<Leaf>();
+  EXPECT_EQ(n->getComponent<Leaf>(), leaf);
+  EXPECT_EQ(n->getComponent<OtherLeaf>(), nullptr);
+  EXPECT_EQ(n->getComponent<Base>(), derived);
+  EXPECT_EQ(n->getComponent<Derived>(), derived);
+  EXPECT_EQ(n->getComponent<Component>(), derived);
+  EXPECT_EQ(n->getComponents<Leaf>().size(), 2u);
+}
+
 TEST(NodeTest, IdsAreUniqueLayersClampAndTagsCompare) {
   Scene a, b;
   Node* x = a.createNode("X");
