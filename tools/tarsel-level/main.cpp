@@ -250,11 +250,11 @@ int Validate(const std::vector<std::string>& args) {
       if (!n) return Usage("validate: --level takes a level number from 1");
       targets.emplace_back("", *n);
     } else if (args[i] == "--all") {
-      // Every shipped level: the files are numbered from 1 without a gap.
+      // Every shipped level. Chapters are written side by side, so a later
+      // one may ship before an earlier one.
       for (int n = 1; n <= XConst::MAX_LEVEL_COUNT; ++n) {
         std::string ignored;
-        if (!LevelUtils::GetLevelAsStr(n, &ignored)) break;
-        targets.emplace_back("", n);
+        if (LevelUtils::GetLevelAsStr(n, &ignored)) targets.emplace_back("", n);
       }
       if (targets.empty()) return Fail("validate --all: no shipped level found");
     } else if (args[i] == "-" || args[i][0] != '-') {

@@ -31,6 +31,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileOps.h"
+#include "game/kit/XConst.h"
 #include "game/level/LevelUtils.h"
 #include "game/solver/ExactSolver.h"
 #include "game/solver/MovePlayer.h"
@@ -311,8 +312,9 @@ int main(int argc, char** argv) {
   std::vector<int> numbers;
   std::string fileText;
   if (opt.all) {
-    for (int n = 1; shipped(n); ++n)
-      numbers.push_back(n);
+    // Chapters are written side by side, so a later one may ship first.
+    for (int n = 1; n <= tarsel::XConst::MAX_LEVEL_COUNT; ++n)
+      if (shipped(n)) numbers.push_back(n);
     if (numbers.empty()) return fail("no shipped levels found");
   } else if (opt.level > 0) {
     if (!shipped(opt.level)) return fail("no such level: " + std::to_string(opt.level));
