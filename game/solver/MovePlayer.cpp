@@ -1,6 +1,7 @@
 #include "game/solver/MovePlayer.h"
 
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "engine/app/HeadlessHost.h"
@@ -8,6 +9,7 @@
 #include "engine/input/SelectionSystem.h"
 #include "game/Scripts/Entity/DirectionController.h"
 #include "game/Scripts/Entity/EntityController.h"
+#include "game/Scripts/Entity/IceController.h"
 #include "game/Scripts/Entity/RotationController.h"
 #include "game/Scripts/GameController/GameController.h"
 #include "game/Scripts/GameController/GameSharedData.h"
@@ -83,12 +85,27 @@ bool MovePlayer::waitUntilStill(double maxSeconds) {
   // steps later, so the board must stay still for a short while.
   constexpr double kSettleSeconds = 0.1;
   double stillSince = -1;
+  // Light on ice counts physics steps down before the melt starts, and
+  // nothing animates meanwhile: while some ice is counting, the board is not
+  // still yet.
+  std::map<const IceController*, int32_t> meltCounts;
+  auto iceCounting = [&] {
+    bool counting = false;
+    for (const auto& [id, ice] : shared->mapIceControllers) {
+      if (!ice) continue;
+      auto [seen, fresh] = meltCounts.emplace(ice, ice->meltResistanceLeft);
+      counting = counting || (!fresh && seen->second != ice->meltResistanceLeft);
+      seen->second = ice->meltResistanceLeft;
+    }
+    return counting;
+  };
   return host_.advanceUntil(
       [&] {
         bool controlsBusy =
             (shared->rotationController && shared->rotationController->IsRotating()) ||
             (shared->directionController && shared->directionController->IsMoving());
-        if (shared->IsAnyObjectAnimating() || controlsBusy) {
+        const bool counting = iceCounting();
+        if (shared->IsAnyObjectAnimating() || controlsBusy || counting) {
           stillSince = -1;
           return false;
         }

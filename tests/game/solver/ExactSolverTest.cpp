@@ -27,6 +27,10 @@ TEST(ExactSolverTest, FindsTheKnownOptimumOfSmallBoards) {
       {"two_mirrors.json", 3, "3,0:cw 3,0:cw 3,4:ccw"},
       // The stone leaves the row sideways; along the row it still blocks.
       {"push.json", 1, "2,2:+z"},
+      // The same turn onto a plant in ice: the beam counts the ice down for
+      // a few physics steps before the melt starts, and the move lasts until
+      // the plant has grown.
+      {"ice_plant.json", 1, "3,0:cw"},
       // Obsidian stands between the source and the plant whatever it faces.
       {"no_way.json", std::nullopt, ""},
   };
