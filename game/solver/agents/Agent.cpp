@@ -20,14 +20,17 @@ void Agent::Setup(EntityController* entity, AgentController& controller,
   sharedData = controller.sharedData;
   gameController = controller.gameController;
   solverAcademy = controller.solverAcademy;
-  if (sharedData) sharedData->agentList.push_back(this);
+  if (sharedData) {
+    sharedLifetime_ = sharedData->lifetime();
+    sharedData->agentList.push_back(this);
+  }
   SetAgentParameters(controller.GetAgentParameters());
   if (type) GiveBrain(controller.GetBrain(*type));
   JoinAcademy(solverAcademy);
 }
 
 void Agent::onDestroy() {
-  if (sharedData) {
+  if (sharedData && !sharedLifetime_.expired()) {
     auto& list = sharedData->agentList;
     list.erase(std::remove(list.begin(), list.end(), static_cast<tarsel::Agent*>(this)),
                list.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -47,6 +48,9 @@ class Agent : public engine::Behaviour, public engine::learning::Agent, public A
   bool CanAct() const;
   // The turn table of light sources and mirrors: 0 left, 1 right, 2 nothing.
   void Turn(int action);
+  // Expires with the play state: an agent removed after it (the scene
+  // going down) leaves the agent list alone.
+  std::weak_ptr<void> sharedLifetime_;
   // The push table of stones and wooden blocks: 0 forward (+z), 1 left
   // (-x), 2 backward (-z), 3 right (+x), 4 nothing.
   void Push(int action);

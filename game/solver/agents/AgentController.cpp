@@ -79,7 +79,10 @@ void AgentController::Initialize() {
   initialized_ = true;
   gameController = node()->getComponent<GameController>();
   sharedData = gameController ? gameController->sharedData.get() : nullptr;
-  if (sharedData) sharedData->agentController = this;
+  if (sharedData) {
+    sharedData->agentController = this;
+    sharedLifetime_ = sharedData->lifetime();
+  }
   if (engine::Node* academy = scene().find(GO_ACADEMY))
     solverAcademy = academy->getComponent<SolverAcademy>();
   if (!solverAcademy) VantorUtils::LogWarning("AgentController: no academy on \"Academy\"");
@@ -109,7 +112,16 @@ void AgentController::onDestroy() {
   if (providerInstalled_) LevelUtils::SetTextProvider(previousProvider_);
   providerInstalled_ = false;
   if (auto* scheduler = scene().service<engine::Scheduler>()) scheduler->cancelAll(this);
-  if (sharedData && sharedData->agentController == this) sharedData->agentController = nullptr;
+  if (sharedData && !sharedLifetime_.expired() && sharedData->agentController == this)
+    sharedData->agentController = nullptr;
+  // The stored brains go with this controller; agents that outlive it (the
+  // scene going down in another order) must not reach them.
+  for (engine::Node* root : scene().roots()) {
+    for (Agent* agent : root->getComponentsInChildren<Agent>(true)) {
+      for (const auto& [type, brain] : storedBrains_)
+        if (agent->brain() == brain.get()) agent->GiveBrain(nullptr);
+    }
+  }
 }
 
 void AgentController::onUpdate() {

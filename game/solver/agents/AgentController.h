@@ -125,6 +125,7 @@ class AgentController : public engine::Behaviour {
   bool providerInstalled_ = false;
   bool resetPending_ = false;
   bool initialized_ = false;
+  std::weak_ptr<void> sharedLifetime_;
 
   // What the current scan ray sees first, or null for a gap.
   const engine::Node* ScanHit(engine::PhysicsWorld& physics) const;
