@@ -232,7 +232,8 @@ TrainingResult Train(const TrainingOptions& options) {
     }
     return true;
   };
-  if (measureSet(training, result.training)) measureSet(test, result.test);
+  if (options.evaluationEpisodes > 0 && measureSet(training, result.training))
+    measureSet(test, result.test);
   result.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return result;

@@ -19,7 +19,7 @@ struct TrainingOptions {
   // Training episodes per level of the set.
   int episodes = 300;
   uint64_t seed = 1;
-  // Attempts per level and player when the result is measured.
+  // Attempts per level and player when the result is measured; 0 measures nothing.
   int evaluationEpisodes = 40;
   // Game seconds after which an attempt that has not ended counts as lost
   // (an agent may wait for ever: waiting costs no move).

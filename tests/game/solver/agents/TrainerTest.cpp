@@ -15,10 +15,13 @@ namespace {
 
 using engine::learning::Brain;
 
+// Short enough for the sanitizer build: every brain still learns from at
+// least one full batch, and random attempts are cut after 6 s of play.
 TrainingOptions shortRun(uint64_t seed) {
   TrainingOptions o;
-  o.episodes = 6;
+  o.episodes = 4;
   o.evaluationEpisodes = 2;
+  o.episodeSeconds = 6;
   o.seed = seed;
   o.solve = false;
   return o;
@@ -29,13 +32,16 @@ TEST(TrainerTest, TrainingIsRepeatable) {
   const TrainingResult a = Train(shortRun(3));
   ASSERT_EQ(a.error, "");
   const TrainingResult b = Train(shortRun(3));
-  const TrainingResult c = Train(shortRun(4));
+  TrainingOptions other = shortRun(4);
+  other.evaluationEpisodes = 0;
+  const TrainingResult c = Train(other);
+  EXPECT_TRUE(c.training.empty()) << "nothing measured";
   ASSERT_EQ(a.brains.size(), 3u);
   for (const auto& [type, text] : a.brains) {
     EXPECT_EQ(text, b.brains.at(type)) << BrainName(type);
     EXPECT_NE(text, c.brains.at(type)) << BrainName(type);
   }
-  EXPECT_EQ(a.episodesPlayed, 6 * static_cast<int>(a.training.size()));
+  EXPECT_EQ(a.episodesPlayed, 4 * static_cast<int>(a.training.size()));
   // The measurement repeats too.
   ASSERT_FALSE(a.training.empty());
   ASSERT_FALSE(a.test.empty());
@@ -84,7 +90,7 @@ TEST(TarselTrainTest, WritesTheBrainsAndReportsEveryLevel) {
   test_support::ScratchDir out;
   auto run = test_support::RunProgram(
       "tarsel-train", {"--levels", "ai", "--episodes", "2", "--seed", "5", "--evaluate", "1",
-                       "--no-solve", "--out", out.path()});
+                       "--episode-seconds", "6", "--no-solve", "--out", out.path()});
   ASSERT_EQ(run.status, 0) << run.output;
   const auto report = nlohmann::json::parse(run.output.substr(run.output.find('{')));
   EXPECT_EQ(report["seed"], 5);
