@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "game/kit/XConst.h"
 
 namespace {
 
@@ -27,6 +31,18 @@ std::pair<int, nlohmann::json> sim(const std::string& args) {
 
 // The last level file present (1, 2, ... as long as the files go on) and its
 // written solution: the game ends where the files do.
+// Level `n` (0 when it has no file) and its written solution ("" when none).
+std::pair<int, std::string> writtenSolution(int n) {
+  const std::filesystem::path dir =
+      std::filesystem::path(TARSEL_RESOURCE_DIR) / "_TarselContent" / "XLevels";
+  if (!std::filesystem::exists(dir / std::to_string(n))) return {0, ""};
+  std::ifstream file(TARSEL_SOURCE_DIR "/tests/game/content/solutions.json");
+  const nlohmann::json written = nlohmann::json::parse(file, nullptr, false);
+  const std::string key = std::to_string(n);
+  if (!written.is_object() || !written.contains(key)) return {n, ""};
+  return {n, written[key].value("moves", "")};
+}
+
 std::pair<int, std::string> lastShippedLevel() {
   const std::filesystem::path dir =
       std::filesystem::path(TARSEL_RESOURCE_DIR) / "_TarselContent" / "XLevels";
@@ -85,24 +101,32 @@ TEST(SimDialogTest, NextAfterTheLastShippedLevelSaysAllAreDoneAndTheProfileStays
   const std::string dir =
       ::testing::TempDir() + "tarsel-last-level-profile-" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
-  const auto [last, moves] = lastShippedLevel();
-  ASSERT_FALSE(moves.empty()) << "no written solution for level " << last;
-  const std::string lastLevel = "--data-dir '" + dir + "' --level " + std::to_string(last) +
-                                " --moves \"" + moves + "\" --then BtnNextLevel";
-  {
-    auto [status, report] = sim(lastLevel);
-    ASSERT_EQ(status, 0) << report.dump();
-    EXPECT_EQ(report["openDialog"], "MessageDialog") << "the finished-all-levels message";
-    // Stored, so the next start plays the last level's board, not an empty one.
-    EXPECT_EQ(report["profileLevel"], last) << "the profile stays on a level that has a board";
-    EXPECT_EQ(report["levelResult"]["star"], 3);
-  }
-  {
-    // Its button leads to the menu, as the message of dialog 300 does.
-    auto [status, report] = sim(lastLevel + " --then BtnPositive");
-    ASSERT_EQ(status, 0) << report.dump();
-    EXPECT_EQ(report["leftForScene"], "ScMain");
-    EXPECT_EQ(report["profileLevel"], last);
+  // The end of the files that follow on from level 1, and the game's last
+  // level, 100, which always ends it (the same level once all are written).
+  std::vector<std::pair<int, std::string>> ends = {lastShippedLevel()};
+  const auto hundred = writtenSolution(tarsel::XConst::MAX_LEVEL_COUNT);
+  if (!hundred.second.empty() && hundred.first != ends.front().first) ends.push_back(hundred);
+  for (const auto& [last, moves] : ends) {
+    SCOPED_TRACE("level " + std::to_string(last));
+    ASSERT_FALSE(moves.empty()) << "no written solution for level " << last;
+    std::filesystem::remove_all(dir);
+    const std::string lastLevel = "--data-dir '" + dir + "' --level " + std::to_string(last) +
+                                  " --moves \"" + moves + "\" --then BtnNextLevel";
+    {
+      auto [status, report] = sim(lastLevel);
+      ASSERT_EQ(status, 0) << report.dump();
+      EXPECT_EQ(report["openDialog"], "MessageDialog") << "the finished-all-levels message";
+      // Stored, so the next start plays the last level's board, not an empty one.
+      EXPECT_EQ(report["profileLevel"], last) << "the profile stays on a level that has a board";
+      EXPECT_EQ(report["levelResult"]["star"], 3);
+    }
+    {
+      // Its button leads to the menu, as the message of dialog 300 does.
+      auto [status, report] = sim(lastLevel + " --then BtnPositive");
+      ASSERT_EQ(status, 0) << report.dump();
+      EXPECT_EQ(report["leftForScene"], "ScMain");
+      EXPECT_EQ(report["profileLevel"], last);
+    }
   }
   std::filesystem::remove_all(dir);
 }
