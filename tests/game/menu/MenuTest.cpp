@@ -187,6 +187,30 @@ TEST_F(MenuTest, LevelInfoTellsSolvedNewLockedAndComingSoon) {
   }
 }
 
+TEST_F(MenuTest, AMarkerWhoseLevelHasNoFileSaysComingSoonWhereverTheFrontierIs) {
+  returning();
+  // The road map has a marker for every level; the files land a chapter at a time.
+  const std::string missing = std::string(LevelUtils::LEVEL_PATH) + "8";
+  LevelUtils::TextProvider shipped =
+      LevelUtils::SetTextProvider([&shipped, missing](const std::string& path) {
+        return path == missing ? std::nullopt : shipped(path);
+      });
+  for (int frontier : {3, 7, 20}) {
+    SCOPED_TRACE(frontier);
+    profile().SetCurrentLevelIndex(frontier);
+    open();
+    LevelInfoDialog& dialog = *ui().levelInfoDialog;
+    ui().OnClickLevel(7);
+    host.advanceSeconds(1.2);
+    EXPECT_EQ(textOf(dialog.txInfoMessage), "Coming\nSoon!");
+    EXPECT_FALSE(dialog.tPlayBtn->activeSelf());
+    EXPECT_FALSE(dialog.txLevelStatus->activeSelf());
+    ui().OnClickMenuClose();
+    host.advanceSeconds(1.2);
+  }
+  LevelUtils::SetTextProvider(std::move(shipped));
+}
+
 TEST_F(MenuTest, NoLivesOpensTheNoLifeDialogAndTheMarketStacksOverIt) {
   returning();
   profile().UpdatePlayerLife(PlayerLife{0, nowMs()});

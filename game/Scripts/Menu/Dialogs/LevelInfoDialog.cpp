@@ -79,7 +79,9 @@ void LevelInfoDialog::setLevelInfo(int chosen) {
   setActive(tAvatarLocked, false);
   std::string_view message;
   engine::Node* avatar = nullptr;
-  if (level >= XConst::MAX_LEVEL_COUNT) {
+  // A marker whose level has not shipped (or would not load) is not news of a
+  // solved or playable puzzle.
+  if (level >= XConst::MAX_LEVEL_COUNT || !gameLevel) {
     message = XStrings::ComingSoon;
     avatar = tAvatarPlay;
   } else if (!isLevelUnlocked) {
