@@ -223,7 +223,7 @@ TEST_F(TarselLevelTest, ShowDrawsTheBoardWithZUp) {
   const ShellRun run = Shell(kTool + " show --level 1");
   ASSERT_EQ(run.status, 0);
   // Level 1: the light source on 3,0 faces the diagonal, the plant on 3,3.
-  EXPECT_NE(run.out.find("First Light (lvl_1): 5 x 5 cells, 3 moves"), std::string::npos)
+  EXPECT_NE(run.out.find("First Light (lvl_1): 5 x 5 cells, 4 moves"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("3  .    .    .    F0   .\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("0  .    .    .    L0↖  .\n"), std::string::npos) << run.out;

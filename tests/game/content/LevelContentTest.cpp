@@ -50,9 +50,10 @@ constexpr int kStep[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1},
 // The levels on paper: beams walk from cell to cell, mirrors reflect on their
 // heading's plane, prisms split, plants and blocks stop light, stars let it
 // through, half obsidian lies under it, ice stops light until a beam has
-// reached it and then melts (a frozen source shines from then on). Enough to
-// tell whether a written solution can work; the headless player replays the
-// real thing. Water and fire are not modelled: see simulatesEverything().
+// reached it and then melts (a frozen source shines from then on), gaps let
+// light over them but stop pushes. Enough to tell whether a written solution
+// can work; the headless player replays the real thing. Water and fire are
+// not modelled: see simulatesEverything().
 class PaperBoard {
  public:
   struct Piece {
@@ -201,12 +202,14 @@ class PaperBoard {
     return ids;
   }
   bool onBoard(int x, int z) const { return x >= 0 && z >= 0 && x < size_ && z < size_; }
-  // What stands on a cell and is in the way of a push (stars are not); a
-  // block that dams a water source is what a tap there moves.
+  // What stands on a cell and is in the way of a push (stars are not, but the
+  // gap under a star over a gap is); a block that dams a water source is what
+  // a tap there moves.
   Piece* solidAt(int x, int z) {
     Piece* found = nullptr;
     for (Piece& p : pieces_)
-      if (!p.gone && !isStar(p) && p.x == x && p.z == z && (!found || p.type != Type::WATER_SOURCE))
+      if ((p.type == Type::GAP_STAR || (!p.gone && !isStar(p))) && p.x == x && p.z == z &&
+          (!found || p.type != Type::WATER_SOURCE))
         found = &p;
     return found;
   }
@@ -251,7 +254,8 @@ class PaperBoard {
           lit[i].insert(kind);
           break;
         }
-        if (isStar(p) || p.type == Type::OBSIDIAN_HALF || p.type == Type::NONE) {
+        if (isStar(p) || p.type == Type::OBSIDIAN_HALF || p.type == Type::NONE ||
+            p.type == Type::GAP) {
           if (isStar(p)) lit[i].insert(kind);
           ++cells[{x, z}];
           continue;
@@ -377,6 +381,38 @@ TEST_F(LevelContentTest, ShippedLevelsKeepTheRulesTheGameReliesOn) {
   }
 }
 
+// Mechanisms come one chapter at a time: none appears before the level that
+// introduces it, and the tutorial of light kinds is about light kinds.
+TEST_F(LevelContentTest, NoMechanismAppearsBeforeItsChapter) {
+  struct First {
+    const char* what;
+    int level;
+    bool (*on)(const MapEntity&);
+  };
+  const First firsts[] = {
+      {"water", XConst::TUTORIAL_LEVEL_WATER,
+       [](const MapEntity& e) { return e.IsEntityType(Type::WATER_SOURCE); }},
+      {"ice", XConst::TUTORIAL_LEVEL_ICE_MELTING,
+       [](const MapEntity& e) { return e.IsEntityType(Type::ICE) || e.hasIceLayer; }},
+      {"wood", 41, [](const MapEntity& e) { return e.IsEntityType(Type::WOOD); }},
+      {"fire", 41, [](const MapEntity& e) { return e.IsEntityType(Type::FIRE); }},
+  };
+  for (int n = 1; n <= kShippedLevels; ++n) {
+    auto l = level(n);
+    ASSERT_NE(l, nullptr);
+    for (const First& f : firsts)
+      for (const auto& e : l->mapItemList)
+        EXPECT_FALSE(n < f.level && f.on(*e))
+            << f.what << " on level " << n << " at " << e->x << "," << e->z;
+  }
+  auto kinds = level(XConst::TUTORIAL_LEVEL_DIFFERENT_LIGHTS);
+  ASSERT_NE(kinds, nullptr);
+  std::set<int> lights;
+  for (const auto& e : kinds->mapItemList)
+    if (e->IsEntityType(Type::LENS)) lights.insert(e->resource->id);
+  EXPECT_GE(lights.size(), 2u) << "the lesson of light kinds needs two kinds at least";
+}
+
 TEST_F(LevelContentTest, WrittenSolutionsWinEveryLevelAndPickEveryStar) {
   std::ifstream file(TARSEL_SOURCE_DIR "/tests/game/content/solutions.json");
   ASSERT_TRUE(file.good());
@@ -400,8 +436,11 @@ TEST_F(LevelContentTest, WrittenSolutionsWinEveryLevelAndPickEveryStar) {
     ASSERT_NE(l, nullptr);
     const int slack = l->moveCount - static_cast<int>(moves.size());
     // The written route takes every star; the budget is the shortest win plus
-    // two, so a star route may use the whole of it but never more.
-    EXPECT_TRUE(slack >= 0 && slack <= 2) << "budget " << l->moveCount << " for " << moves.size();
+    // three on the first ten levels and two after, so a star route may use the
+    // whole of it but never more.
+    const int most = n <= 10 ? 3 : 2;
+    EXPECT_TRUE(slack >= 0 && slack <= most)
+        << "budget " << l->moveCount << " for " << moves.size();
     PaperBoard board(*l);
     board.settle();
     const bool model = board.simulatesEverything();

@@ -236,7 +236,7 @@ TEST_F(MapBuilderScriptTest, ImportsAShippedLevelByNumber) {
   EXPECT_EQ(e.mapSize, shipped->mapSize);
   EXPECT_EQ(e.moveCount, shipped->moveCount);
   EXPECT_EQ(e.levelName, shipped->levelName);
-  EXPECT_EQ(e.PlatformHolder->childCount(), 49u);
+  EXPECT_EQ(e.PlatformHolder->childCount(), 36u);
   EXPECT_EQ(e.EntityHolder->childCount(), shipped->mapItemList.size());
 
   // What the editor holds is the level, entry for entry.
@@ -403,13 +403,14 @@ TEST_F(MapBuilderScriptTest, EditingSwapsTheBoardsAndPlaysTheEditedMap) {
   mode.Edit();
   EXPECT_FALSE(controller->tMap->activeInHierarchy());
   EXPECT_FALSE(controller->canvas->activeInHierarchy());
-  ASSERT_TRUE(editor->platform[6][6]);
-  EXPECT_TRUE(editor->platform[6][6]->activeInHierarchy());
+  ASSERT_TRUE(editor->platform[5][5]);
+  EXPECT_TRUE(editor->platform[5][5]->activeInHierarchy());
   EXPECT_TRUE(editor->gameObjects[0][3]->activeInHierarchy());
-  EXPECT_EQ(controller->tMapCenter->localPosition(), engine::Vec3(3, 3, 3))
-      << "over the 7 x 7 board";
+  EXPECT_EQ(controller->tMapCenter->localPosition(), engine::Vec3(2.5f, 3, 2.5f))
+      << "over the 6 x 6 board";
   host.advanceSeconds(1);
-  EXPECT_EQ(controller->tMapCenter->localPosition(), engine::Vec3(3, 3, 3)) << "and it stays there";
+  EXPECT_EQ(controller->tMapCenter->localPosition(), engine::Vec3(2.5f, 3, 2.5f))
+      << "and it stays there";
 
   mode.Leave();
   EXPECT_TRUE(controller->tMap->activeInHierarchy());
@@ -421,8 +422,8 @@ TEST_F(MapBuilderScriptTest, EditingSwapsTheBoardsAndPlaysTheEditedMap) {
   EXPECT_FALSE(mode.IsEditing());
   EXPECT_TRUE(editor->LoadGameWithThisMap);
   ASSERT_TRUE(controller->gameLevel);
-  EXPECT_EQ(controller->gameLevel->levelName, "Garden of Light");
-  EXPECT_EQ(controller->gameLevel->mapSize, 7);
+  EXPECT_EQ(controller->gameLevel->levelName, "Zigzag");
+  EXPECT_EQ(controller->gameLevel->mapSize, 6);
   EXPECT_TRUE(controller->tMap->activeInHierarchy());
   EXPECT_FALSE(editor->node()->activeInHierarchy());
 
@@ -434,7 +435,7 @@ TEST_F(MapBuilderScriptTest, EditingSwapsTheBoardsAndPlaysTheEditedMap) {
   EXPECT_TRUE(log.contains("Export failed"));
   const auto stored = FileController::Read<std::string>(XConst::KEY_CUSTOM_MAP);
   ASSERT_TRUE(stored);
-  EXPECT_NE(stored->find("Garden of Light"), std::string::npos);
+  EXPECT_NE(stored->find("Zigzag"), std::string::npos);
 }
 
 }  // namespace

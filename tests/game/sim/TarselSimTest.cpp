@@ -174,8 +174,7 @@ TEST(TarselSimTest, RefusedMovesStopWithStatusThreeAndNameTheMove) {
 // The same level, moves and seed give the same board, to the last digit: the
 // headless player, the solver and CI can all rely on a replay.
 TEST(TarselSimTest, ReplaysAreDeterministic) {
-  const std::string args =
-      "--level 12 --seed 7 --seconds 0.5 --moves \"0,3:ccw 0,3:ccw 6,3:cw 6,3:ccw 6,2:-x\"";
+  const std::string args = "--level 12 --seed 7 --seconds 0.5 --moves \"3,0:ccw 3,0:ccw 5,2:ccw\"";
   SimRun first = sim(args), second = sim(args);
   ASSERT_EQ(first.status, 0);
   EXPECT_EQ(first.out, second.out);
