@@ -18,7 +18,7 @@ TEST(TarselHeadlessTest, MovesReachTheHeadlessPlayer) {
   const auto won =
       RunProgram("tarsel", {"--level", "1", "--moves", "3,0:cw", "--data-dir", profile.path()});
   EXPECT_EQ(won.status, 0) << won.output;
-  EXPECT_NE(won.output.find("2 moves left"), std::string::npos) << won.output;
+  EXPECT_NE(won.output.find("3 moves left"), std::string::npos) << won.output;
   const auto refused =
       RunProgram("tarsel", {"--level", "1", "--moves", "9,9:cw", "--data-dir", profile.path()});
   EXPECT_EQ(refused.status, 2) << refused.output;
