@@ -5,11 +5,13 @@
 //   tarsel-level json2grid (LEVEL_FILE | --level N)
 //   tarsel-level validate  (LEVEL_FILE | --level N | --all) ...
 //   tarsel-level show      (LEVEL_FILE | --level N | --grid "TOKENS")
+//   tarsel-level table     [--figures FILE] [--write DOC]
 //
 // grid2json reads the text grid from a file, or standard input ("-" or no
 // file), and prints the level JSON. json2grid prints the grid; what the grid
 // cannot hold goes to standard error, with the grid2json options that give
-// back the rest. validate checks the rules the game relies on.
+// back the rest. validate checks the rules the game relies on. table prints
+// the level table of docs/content.md (scripts/content-table keeps it).
 //
 // Exit status: 0 when all is well; 1 when validate finds a broken level or
 // json2grid had to leave something out; 2 for bad arguments or input that
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -32,6 +35,7 @@
 #include "game/level/GameLevelJson.h"
 #include "game/level/LevelUtils.h"
 #include "tools/tarsel-level/BoardPicture.h"
+#include "tools/tarsel-level/LevelTable.h"
 
 namespace {
 
@@ -49,7 +53,8 @@ const char* kUsage =
     "                              [--moves N] [--biome B] [--fruit N[,N...]] [GRID_FILE | -]\n"
     "       tarsel-level json2grid (LEVEL_FILE | --level N)\n"
     "       tarsel-level validate  (LEVEL_FILE | --level N | --all) ...\n"
-    "       tarsel-level show      (LEVEL_FILE | --level N | --grid \"TOKENS\")";
+    "       tarsel-level show      (LEVEL_FILE | --level N | --grid \"TOKENS\")\n"
+    "       tarsel-level table     [--figures FILE] [--write DOC]";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tarsel-level: %s\n", message.c_str());
@@ -287,6 +292,52 @@ int Validate(const std::vector<std::string>& args) {
   return worst;
 }
 
+// The level table of docs/content.md: every shipped level, with the solver's
+// figures read from FIGURES (tarsel-solve --stars output, one line a level).
+// Printed, or with --write DOC put between the table markers of DOC.
+int Table(const std::vector<std::string>& args) {
+  std::string figuresPath, docPath;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--figures" && i + 1 < args.size()) {
+      figuresPath = args[++i];
+    } else if (args[i] == "--write" && i + 1 < args.size()) {
+      docPath = args[++i];
+    } else {
+      return Usage("table: unknown or incomplete argument '" + args[i] + "'");
+    }
+  }
+  std::string error;
+  std::map<int, LevelFigures> figures;
+  if (!figuresPath.empty()) {
+    engine::FileRead read = engine::FileOps::readFile(figuresPath);
+    if (!read.ok()) return Fail(read.missing ? figuresPath + ": no such file" : read.error);
+    figures = ReadLevelFigures(read.bytes);
+  }
+  std::vector<std::unique_ptr<GameLevel>> held;
+  std::vector<std::pair<int, const GameLevel*>> levels;
+  for (int n = 1; n <= XConst::MAX_LEVEL_COUNT; ++n) {
+    std::string missing;
+    if (!LevelUtils::GetLevelAsStr(n, &missing)) break;
+    auto loaded = LoadLevel("", n, error);
+    if (!loaded) return Fail(error);
+    held.push_back(std::move(loaded->level));
+    levels.emplace_back(n, held.back().get());
+  }
+  if (levels.empty()) return Fail("table: no shipped level found");
+  const std::string table = LevelTable(levels, figures);
+  if (docPath.empty()) {
+    std::fputs(table.c_str(), stdout);
+    return kExitOk;
+  }
+  engine::FileRead doc = engine::FileOps::readFile(docPath);
+  if (!doc.ok()) return Fail(doc.missing ? docPath + ": no such file" : doc.error);
+  auto updated = WithLevelTable(doc.bytes, table, error);
+  if (!updated) return Fail(docPath + ": " + error);
+  const engine::FileStatus written = engine::FileOps::writeFileAtomic(docPath, *updated);
+  if (!written.ok()) return Fail(docPath + ": " + written.error);
+  return kExitOk;
+}
+
 int Show(const std::vector<std::string>& args);
 
 }  // namespace
@@ -302,6 +353,7 @@ int main(int argc, char** argv) {
   if (command == "json2grid") return Json2Grid(args);
   if (command == "validate") return Validate(args);
   if (command == "show") return Show(args);
+  if (command == "table") return Table(args);
   if (command == "--help" || command == "-h") {
     std::puts(kUsage);
     return kExitOk;
