@@ -185,8 +185,8 @@ TEST_F(TarselLevelTest, ShippedLevelsSurviveTheGridAndPlayTheSame) {
     const std::string original = (kLevels / number).string();
     const std::string grid = (dir / "grid").string();
     const std::string notes = (dir / "notes").string();
-    const ShellRun toGrid =
-        Shell(kTool + " json2grid " + original + " >" + grid + " 2>" + notes + "; cat " + notes);
+    const ShellRun toGrid = Shell(kTool + " json2grid " + original + " >" + grid + " 2>" + notes +
+                                  "; s=$?; cat " + notes + "; exit $s");
     std::ifstream levelFile(original);
     const nlohmann::json level = nlohmann::json::parse(levelFile);
     bool beyondTheGrid = false;
